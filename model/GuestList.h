@@ -1,0 +1,92 @@
+// The guest list of one dinner and every operation that changes it. Callers
+// validate first; the operations themselves cannot fail.
+#pragma once
+
+#include "model/ListState.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corv {
+
+// Views hear about every line inserted, removed or replaced, so they can update
+// one row instead of rebuilding. operationDone() ends every changing operation.
+class GuestListObserver {
+public:
+    virtual ~GuestListObserver() = default;
+    virtual void lineInserted(ListKind, int /*position*/) {}
+    virtual void lineRemoved(ListKind, int /*position*/) {}
+    virtual void lineReplaced(ListKind, int /*position*/) {}
+    virtual void listReplaced() {}   // reset or load: every list changed at once
+    virtual void operationDone() {}  // counters may have changed: refresh totals
+};
+
+class GuestList {
+public:
+    GuestList() = default;
+    GuestList(const GuestList &) = delete;
+    GuestList &operator=(const GuestList &) = delete;
+
+    void addObserver(GuestListObserver *observer);
+    void removeObserver(GuestListObserver *observer);
+
+    const ListState &state() const { return s_; }
+    const std::vector<std::string> &guests() const { return s_.guests; }
+    const std::vector<std::string> &reserves() const { return s_.reserves; }
+    const std::vector<std::string> &meals() const { return s_.meals; }
+    const std::vector<std::string> &lines(ListKind kind) const { return s_.lines(kind); }
+
+    int guestCount() const { return s_.guestCount; }
+    int tablesInUse() const { return s_.tablesInUse; }
+    int guestsWithMeal() const { return s_.guestsWithMeal; }
+    int guestsWithoutTable() const { return s_.guestsWithoutTable; }
+    int guestsWithoutMeal() const { return s_.guestsWithoutMeal; }
+    int reserveCount() const { return int(s_.reserves.size()); }
+    int mealsOnOffer() const { return int(s_.meals.size()); }
+    const TableRecord &table(int t) const { return s_.table(t); }
+    int guestsAtTable(int t) const { return s_.table(t)[0]; }
+
+    const std::string &listHeading() const { return s_.listHeading; }
+    // Sets the heading (cut to 40 characters) and marks the list changed.
+    void setListHeading(std::string_view heading);
+
+    bool dataChanged() const { return dataChanged_; }
+    void setDataChanged(bool changed) { dataChanged_ = changed; }
+
+    // name: taken as 30 characters; mealPosition: -1 for none; table: 0 for none.
+    // Precondition: fewer than kMaxGuests guests and room at the table.
+    void addGuest(std::string_view name, int mealPosition, int table);
+    void removeGuest(int position);
+    void addReserve(std::string_view name);
+    void removeReserve(int position);
+    void addMeal(std::string_view name, int count);
+    void removeMeal(int position);
+    void renameMeal(int position, std::string_view newName);
+
+    int findGuest(std::string_view text) const;
+    int findReserve(std::string_view text) const;
+    int findMeal(std::string_view text) const;
+
+    void resetList();
+    // Open: the whole state replaced by a file's content; the list is unchanged.
+    void replaceAll(ListState state);
+
+private:
+    int insertLine(ListKind kind, std::string line);
+    void eraseLine(ListKind kind, int position);
+    // Replaces a line; it normally returns to its position. If it does not (two
+    // guests of the same name), the table index follows the guest.
+    // Returns the position the line took.
+    int replaceLine(ListKind kind, int position, std::string line);
+    void mealProcedure(int position, bool rename, std::string_view newName);
+    void finish();
+    void notifyInserted(ListKind kind, int position);
+    void notifyRemoved(ListKind kind, int position);
+
+    ListState s_;
+    bool dataChanged_ = false;
+    std::vector<GuestListObserver *> observers_;
+};
+
+} // namespace corv

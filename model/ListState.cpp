@@ -1,0 +1,144 @@
+#include "model/ListState.h"
+
+#include "model/Lines.h"
+
+#include <algorithm>
+
+namespace corv {
+
+std::vector<std::string> &ListState::lines(ListKind kind)
+{
+    switch (kind) {
+    case ListKind::Guests: return guests;
+    case ListKind::Reserves: return reserves;
+    case ListKind::Meals: break;
+    }
+    return meals;
+}
+
+const std::vector<std::string> &ListState::lines(ListKind kind) const
+{
+    return const_cast<ListState *>(this)->lines(kind);
+}
+
+namespace {
+
+bool lineLess(const std::string &a, const std::string &b)
+{
+    return compareLines(a, b) < 0;
+}
+
+// What the counters and index must be for the given (sorted) lines.
+struct Derived {
+    int tablesInUse = 0, guestsWithMeal = 0, guestsWithoutTable = 0, guestsWithoutMeal = 0;
+    std::vector<int> mealCounts;
+    std::array<std::vector<int16_t>, kTableRecords> seats;
+    bool tableOverflow = false;
+};
+
+Derived derive(const ListState &s)
+{
+    Derived d;
+    d.mealCounts.assign(s.meals.size(), 0);
+    for (size_t p = 0; p < s.guests.size(); ++p) {
+        const std::string &g = s.guests[p];
+        std::string meal = guestMeal(g);
+        if (isBlank(meal)) {
+            ++d.guestsWithoutMeal;
+        } else {
+            ++d.guestsWithMeal;
+            for (size_t m = 0; m < s.meals.size(); ++m) {
+                if (mealName(s.meals[m]) == meal) {
+                    ++d.mealCounts[m];
+                    break;
+                }
+            }
+        }
+        int t = guestTable(g);
+        if (t >= 1 && t <= kMaxTable) {
+            if (d.seats[size_t(t - 1)].size() < size_t(kTableCapacity))
+                d.seats[size_t(t - 1)].push_back(int16_t(p));
+            else
+                d.tableOverflow = true;
+        } else {
+            ++d.guestsWithoutTable;
+        }
+    }
+    for (const auto &seat : d.seats)
+        d.tablesInUse += seat.empty() ? 0 : 1;
+    return d;
+}
+
+} // namespace
+
+void rebuildDerived(ListState &s)
+{
+    for (auto *list : {&s.guests, &s.reserves, &s.meals})
+        std::stable_sort(list->begin(), list->end(), lineLess);
+
+    // A table number outside 1-99 in a line cannot be kept; such a guest has no table.
+    for (auto &g : s.guests) {
+        int t = guestTable(g);
+        if (t < 1 || t > kMaxTable) {
+            if (!isBlank(column(g, kTableColumn, 2)))
+                g = makeGuestLine(guestName(g), guestMeal(g), 0);
+        }
+    }
+    // Guests past a table's capacity lose their seat rather than overrun the index.
+    Derived d = derive(s);
+    if (d.tableOverflow) {
+        std::array<int, kTableRecords> seen{};
+        for (auto &g : s.guests) {
+            int t = guestTable(g);
+            if (t >= 1 && t <= kMaxTable && ++seen[size_t(t - 1)] > kTableCapacity)
+                g = makeGuestLine(guestName(g), guestMeal(g), 0);
+        }
+        std::stable_sort(s.guests.begin(), s.guests.end(), lineLess);
+        d = derive(s);
+    }
+
+    s.guestCount = int(s.guests.size());
+    s.tablesInUse = d.tablesInUse;
+    s.guestsWithMeal = d.guestsWithMeal;
+    s.guestsWithoutTable = d.guestsWithoutTable;
+    s.guestsWithoutMeal = d.guestsWithoutMeal;
+    for (size_t m = 0; m < s.meals.size(); ++m)
+        s.meals[m] = makeMealLine(mealName(s.meals[m]), d.mealCounts[m]);
+    for (int t = 1; t <= kTableRecords; ++t) {
+        TableRecord &rec = s.table(t);
+        const auto &seat = d.seats[size_t(t - 1)];
+        rec[0] = int16_t(seat.size());
+        std::copy(seat.begin(), seat.end(), rec.begin() + 1);
+    }
+}
+
+bool derivedDataConsistent(const ListState &s)
+{
+    for (const auto *list : {&s.guests, &s.reserves, &s.meals}) {
+        if (!std::is_sorted(list->begin(), list->end(), lineLess))
+            return false;
+    }
+    Derived d = derive(s);
+    if (d.tableOverflow || s.guestCount != int(s.guests.size()) || s.tablesInUse != d.tablesInUse
+        || s.guestsWithMeal != d.guestsWithMeal || s.guestsWithoutTable != d.guestsWithoutTable
+        || s.guestsWithoutMeal != d.guestsWithoutMeal)
+        return false;
+    for (const auto &g : s.guests) {
+        int t = guestTable(g);
+        if (t < 0 || t > kMaxTable)
+            return false;
+    }
+    for (size_t m = 0; m < s.meals.size(); ++m) {
+        if (s.meals[m] != makeMealLine(mealName(s.meals[m]), d.mealCounts[m]))
+            return false;
+    }
+    for (int t = 1; t <= kTableRecords; ++t) {
+        const TableRecord &rec = s.table(t);
+        const auto &seat = d.seats[size_t(t - 1)];
+        if (rec[0] != int16_t(seat.size()) || !std::equal(seat.begin(), seat.end(), rec.begin() + 1))
+            return false;
+    }
+    return true;
+}
+
+} // namespace corv

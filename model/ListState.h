@@ -1,0 +1,57 @@
+// The whole state of one dinner's list as plain data: the three sorted lists of
+// lines, the table index, the counters and the heading.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corv {
+
+inline constexpr int kTableRecords = 100;   // tables 1-100; 100 is never used
+inline constexpr int kMaxTable = 99;
+inline constexpr int kTableCapacity = 50;
+inline constexpr int kMaxReserves = 100;
+inline constexpr int kMaxMeals = 10;
+inline constexpr int kMaxGuests = 32767;    // the file's 16-bit counters
+inline constexpr int kHeadingWidth = 40;
+inline constexpr const char *kDefaultHeading = "Corvelantine";
+
+// Element 0: guests seated at the table; elements 1-50: their guest positions in
+// ascending order. Only the first `count` positions mean anything.
+using TableRecord = std::array<int16_t, kTableCapacity + 1>;
+using TableIndex = std::array<TableRecord, kTableRecords>;
+
+enum class ListKind { Guests, Reserves, Meals };
+
+struct ListState {
+    std::vector<std::string> guests;
+    std::vector<std::string> reserves;
+    std::vector<std::string> meals;
+
+    int guestCount = 0;
+    int tablesInUse = 0;
+    int guestsWithMeal = 0;
+    int guestsWithoutTable = 0;
+    int guestsWithoutMeal = 0;
+
+    std::string listHeading = kDefaultHeading;
+    TableIndex tableIndex{};
+
+    TableRecord &table(int t) { return tableIndex[size_t(t - 1)]; }
+    const TableRecord &table(int t) const { return tableIndex[size_t(t - 1)]; }
+
+    std::vector<std::string> &lines(ListKind kind);
+    const std::vector<std::string> &lines(ListKind kind) const;
+};
+
+// The counters, meal counts and table index as they follow from the lines alone.
+// Lines are put into sorted order first. Used to repair a list read from a file.
+void rebuildDerived(ListState &state);
+
+// True when counters, meal counts and the table index agree with the lines and
+// every list is in sorted order.
+bool derivedDataConsistent(const ListState &state);
+
+} // namespace corv

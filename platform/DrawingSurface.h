@@ -1,0 +1,36 @@
+// What report drawing needs of a surface: a font, a current position in twips,
+// text output and measuring. The preview picture and the printer page implement it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corv {
+
+class DrawingSurface {
+public:
+    virtual ~DrawingSurface() = default;
+
+    // Inner (printable) width in twips.
+    virtual double innerWidth() const = 0;
+
+    virtual void setFontName(const std::string &name) = 0;
+    virtual void setFontSize(double points) = 0;
+    virtual void setBold(bool on) = 0;
+    virtual void setUnderline(bool on) = 0;
+
+    virtual double currentX() const = 0;
+    virtual void setCurrentX(double twips) = 0;
+    virtual double currentY() const = 0;
+    virtual void setCurrentY(double twips) = 0;
+
+    // Draws text (Windows-1252 bytes) with its top-left corner at the current
+    // position and moves X to the end of it.
+    virtual void print(std::string_view text) = 0;
+    // X back to 0, Y down by one line of the current font.
+    virtual void endLine() = 0;
+    // Width in twips of text in the current font.
+    virtual double textWidth(std::string_view text) = 0;
+};
+
+} // namespace corv

@@ -1,0 +1,28 @@
+// The program's fonts and colours, shared by every window.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+namespace corv {
+
+inline const QColor kLightGrey(192, 192, 192);
+inline const QColor kDarkGrey(128, 128, 128);
+inline const QColor kCyan(0, 255, 255);
+inline const QColor kYellow(255, 255, 0);
+inline const QColor kAboutPink(255, 128, 128);
+
+// "MS Sans Serif" 8.25 pt bold, or its substitute.
+QFont dialogFont();
+// A fixed-pitch font asked for by name; falls back to the system's fixed font
+// when the substitute fontconfig picks is not fixed-pitch.
+QFont fixedFont(const QString &family, double points);
+
+// Background colour of a widget (auto-filled).
+void setBackground(QWidget *widget, const QColor &colour);
+// A fixed dialog border with no control menu, minimize or maximize box.
+void makeFixedDialog(QWidget *window);
+
+} // namespace corv

@@ -1,0 +1,26 @@
+#include "support/ScriptedMessages.h"
+
+#include "platform/Services.h"
+
+namespace corv::test {
+
+ScriptedMessages::ScriptedMessages() : previous_(services().messages)
+{
+    services().messages = this;
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    services().messages = previous_;
+}
+
+MsgAnswer ScriptedMessages::show(QWidget *, const QString &text, const QString &title, MsgButtons buttons,
+                                 MsgIcon icon)
+{
+    asked_.append({text, title, buttons, icon});
+    if (!answers_.isEmpty())
+        return answers_.takeFirst();
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
+}
+
+} // namespace corv::test
