@@ -1,0 +1,14 @@
+// Building a report: page headers, bodies, totals, legend and pagination.
+#pragma once
+
+#include "model/ListState.h"
+#include "platform/DateService.h"
+#include "reports/ReportTypes.h"
+
+namespace corv {
+
+// Fills `report` from the list and the selection. The title is the kind's title,
+// or left as it was for NotChosen; the date is today's as "mm/dd/yy".
+void buildReport(const ListState &list, const ReportSelection &selection, CalendarDate today, ReportState &report);
+
+} // namespace corv
