@@ -1,0 +1,9 @@
+#include "printing/PrintCommand.h"
+
+namespace corv {
+
+void runPrintCommand(PrintRequest &)
+{
+}
+
+} // namespace corv
