@@ -30,16 +30,28 @@ int GuestList::insertLine(ListKind kind, std::string line)
         return compareLines(a, b) < 0;
     });
     int position = int(it - list.begin());
-    list.insert(it, std::move(line));
-    notifyInserted(kind, position);
+    insertAt(kind, position, std::move(line));
     return position;
+}
+
+void GuestList::insertAt(ListKind kind, int position, std::string line)
+{
+    for (auto *o : observers_)
+        o->lineAboutToBeInserted(kind, position);
+    auto &list = s_.lines(kind);
+    list.insert(list.begin() + position, std::move(line));
+    for (auto *o : observers_)
+        o->lineInserted(kind, position);
 }
 
 void GuestList::eraseLine(ListKind kind, int position)
 {
+    for (auto *o : observers_)
+        o->lineAboutToBeRemoved(kind, position);
     auto &list = s_.lines(kind);
     list.erase(list.begin() + position);
-    notifyRemoved(kind, position);
+    for (auto *o : observers_)
+        o->lineRemoved(kind, position);
 }
 
 int GuestList::replaceLine(ListKind kind, int p, std::string line)
@@ -62,10 +74,8 @@ int GuestList::replaceLine(ListKind kind, int p, std::string line)
             o->lineReplaced(kind, p);
         return p;
     }
-    list.erase(list.begin() + p);
-    notifyRemoved(kind, p);
-    list.insert(list.begin() + q, std::move(line));
-    notifyInserted(kind, q);
+    eraseLine(kind, p);
+    insertAt(kind, q, std::move(line));
     if (kind != ListKind::Guests)
         return q;
     for (int t = 1; t <= kMaxTable; ++t) {
@@ -278,6 +288,8 @@ int GuestList::findMeal(std::string_view text) const
 
 void GuestList::resetList()
 {
+    for (auto *o : observers_)
+        o->listAboutToBeReplaced();
     s_.guests.clear();
     s_.reserves.clear();
     s_.meals.clear();
@@ -294,6 +306,8 @@ void GuestList::resetList()
 
 void GuestList::replaceAll(ListState state)
 {
+    for (auto *o : observers_)
+        o->listAboutToBeReplaced();
     s_ = std::move(state);
     dataChanged_ = false;
     for (auto *o : observers_)
@@ -307,18 +321,6 @@ void GuestList::finish()
     dataChanged_ = true;
     for (auto *o : observers_)
         o->operationDone();
-}
-
-void GuestList::notifyInserted(ListKind kind, int position)
-{
-    for (auto *o : observers_)
-        o->lineInserted(kind, position);
-}
-
-void GuestList::notifyRemoved(ListKind kind, int position)
-{
-    for (auto *o : observers_)
-        o->lineRemoved(kind, position);
 }
 
 } // namespace corv

@@ -10,15 +10,19 @@
 
 namespace corv {
 
-// Views hear about every line inserted, removed or replaced, so they can update
-// one row instead of rebuilding. operationDone() ends every changing operation.
+// Views hear about every line inserted, removed or replaced, before and after,
+// so they can update one row instead of rebuilding. operationDone() ends every
+// changing operation.
 class GuestListObserver {
 public:
     virtual ~GuestListObserver() = default;
+    virtual void lineAboutToBeInserted(ListKind, int /*position*/) {}
     virtual void lineInserted(ListKind, int /*position*/) {}
+    virtual void lineAboutToBeRemoved(ListKind, int /*position*/) {}
     virtual void lineRemoved(ListKind, int /*position*/) {}
     virtual void lineReplaced(ListKind, int /*position*/) {}
-    virtual void listReplaced() {}   // reset or load: every list changed at once
+    virtual void listAboutToBeReplaced() {}  // reset or load: every list changes at once
+    virtual void listReplaced() {}
     virtual void operationDone() {}  // counters may have changed: refresh totals
 };
 
@@ -81,8 +85,7 @@ private:
     int replaceLine(ListKind kind, int position, std::string line);
     void mealProcedure(int position, bool rename, std::string_view newName);
     void finish();
-    void notifyInserted(ListKind kind, int position);
-    void notifyRemoved(ListKind kind, int position);
+    void insertAt(ListKind kind, int position, std::string line);
 
     ListState s_;
     bool dataChanged_ = false;
