@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs whatever the build (and, with --test, the test suite) needs on Debian 12.
+# Quick when nothing is missing: only packages not yet installed are fetched.
+set -euo pipefail
+
+packages=(qt6-base-dev qt6-base-dev-tools libqt6test6 build-essential cmake ninja-build
+          fonts-dejavu-core fonts-liberation)
+if [[ "${1:-}" == "--test" ]]; then
+    packages+=(clang libclang-rt-14-dev xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo=()
+    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,321 @@
+#include "model/GuestList.h"
+#include "model/Lines.h"
+
+#include <QTest>
+
+#include <random>
+
+using namespace corv;
+
+namespace {
+
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// Counts notifications so tests can check that views hear about every change.
+struct CountingObserver : GuestListObserver {
+    int inserted = 0, removed = 0, replaced = 0, whole = 0, done = 0;
+    int pendingInsert = -1, pendingRemove = -1;
+    void lineAboutToBeInserted(ListKind, int p) override { pendingInsert = p; }
+    void lineInserted(ListKind, int p) override
+    {
+        QCOMPARE(p, pendingInsert);
+        ++inserted;
+    }
+    void lineAboutToBeRemoved(ListKind, int p) override { pendingRemove = p; }
+    void lineRemoved(ListKind, int p) override
+    {
+        QCOMPARE(p, pendingRemove);
+        ++removed;
+    }
+    void lineReplaced(ListKind, int) override { ++replaced; }
+    void listReplaced() override { ++whole; }
+    void operationDone() override { ++done; }
+};
+
+// The invariants, recomputed from the lines in the plainest way.
+void checkInvariants(const GuestList &list)
+{
+    const auto &guests = list.guests();
+    QCOMPARE(list.guestCount(), int(guests.size()));
+    int withMeal = 0, withoutMeal = 0, withoutTable = 0, tables = 0;
+    for (const auto &g : guests) {
+        if (isBlank(g.substr(33, 20)))
+            ++withoutMeal;
+        else
+            ++withMeal;
+        if (g.size() < 58 || isBlank(g.substr(56, 2)))
+            ++withoutTable;
+    }
+    QCOMPARE(list.guestsWithMeal(), withMeal);
+    QCOMPARE(list.guestsWithoutMeal(), withoutMeal);
+    QCOMPARE(list.guestsWithoutTable(), withoutTable);
+    for (const auto &m : list.meals()) {
+        int n = 0;
+        for (const auto &g : guests)
+            n += g.substr(33, 20) == m.substr(0, 20) ? 1 : 0;
+        QCOMPARE(std::stoi(m.substr(21, 4)), n);
+    }
+    int seated = 0;
+    for (int t = 1; t <= 99; ++t) {
+        std::vector<int> expected;
+        for (size_t p = 0; p < guests.size(); ++p) {
+            if (guests[p].size() >= 58 && std::atoi(guests[p].substr(56, 2).c_str()) == t)
+                expected.push_back(int(p));
+        }
+        const TableRecord &rec = list.table(t);
+        QCOMPARE(int(rec[0]), int(expected.size()));
+        for (size_t j = 0; j < expected.size(); ++j)
+            QCOMPARE(int(rec[j + 1]), expected[j]);
+        tables += expected.empty() ? 0 : 1;
+        seated += int(expected.size());
+    }
+    QCOMPARE(list.tablesInUse(), tables);
+    QCOMPARE(list.guestCount(), seated + list.guestsWithoutTable());
+    for (auto kind : {ListKind::Guests, ListKind::Reserves, ListKind::Meals}) {
+        const auto &lines = list.lines(kind);
+        for (size_t i = 1; i < lines.size(); ++i)
+            QVERIFY(compareLines(lines[i - 1], lines[i]) <= 0);
+    }
+    QVERIFY(derivedDataConsistent(list.state()));
+}
+
+} // namespace
+
+class TestGuestList : public QObject {
+    Q_OBJECT
+private slots:
+    void addGuestWithoutMealOrTable();
+    void addGuestShiftsTableIndex();
+    void removeGuestUpdatesTables();
+    void removeGuestLowersMealCount();
+    void removeAndRenameMeal();
+    void renameMealWithSameNamedGuests();
+    void findByComparisonKey_data();
+    void findByComparisonKey();
+    void resetKeepsStalePositions();
+    void headingMarksChanged();
+    void notifications();
+    void randomOperationsKeepInvariants();
+};
+
+void TestGuestList::addGuestWithoutMealOrTable()
+{
+    GuestList list;
+    list.addGuest("Smith", -1, 0);
+    QCOMPARE(q(list.guests().at(0)), QString("Smith").leftJustified(56));
+    QCOMPARE(list.guestCount(), 1);
+    QCOMPARE(list.guestsWithoutMeal(), 1);
+    QCOMPARE(list.guestsWithoutTable(), 1);
+    QCOMPARE(list.tablesInUse(), 0);
+    QVERIFY(list.dataChanged());
+}
+
+void TestGuestList::addGuestShiftsTableIndex()
+{
+    // Guests at positions 2 and 5 of table 7; the new guest sorts to position 4.
+    GuestList list;
+    for (const char *name : {"Aa", "Bb", "Cc", "Dd", "Fa", "Ga"})
+        list.addGuest(name, -1, std::string(name) == "Cc" || std::string(name) == "Ga" ? 7 : 0);
+    QCOMPARE(int(list.table(7)[0]), 2);
+    QCOMPARE(int(list.table(7)[1]), 2);
+    QCOMPARE(int(list.table(7)[2]), 5);
+    list.addGuest("Ee", -1, 7);
+    QCOMPARE(int(list.table(7)[0]), 3);
+    QCOMPARE(int(list.table(7)[1]), 2);
+    QCOMPARE(int(list.table(7)[2]), 4);
+    QCOMPARE(int(list.table(7)[3]), 6);
+    QCOMPARE(list.tablesInUse(), 1);
+    checkInvariants(list);
+}
+
+void TestGuestList::removeGuestUpdatesTables()
+{
+    GuestList list;
+    list.addGuest("Alone", -1, 3);
+    list.addGuest("One", -1, 5);
+    list.addGuest("Two", -1, 5);
+    QCOMPARE(list.tablesInUse(), 2);
+    list.removeGuest(list.findGuest("Two"));
+    QCOMPARE(list.tablesInUse(), 2);
+    list.removeGuest(list.findGuest("Alone"));
+    QCOMPARE(list.tablesInUse(), 1);
+    QCOMPARE(int(list.table(5)[1]), list.findGuest("One"));
+    checkInvariants(list);
+}
+
+void TestGuestList::removeGuestLowersMealCount()
+{
+    GuestList list;
+    list.addMeal("Beef", 0);
+    list.addMeal("Chicken", 0);
+    list.addGuest("Ann", 1, 0);
+    list.addGuest("Bob", 1, 2);
+    QCOMPARE(q(list.meals().at(1)), QString("Chicken").leftJustified(20) + "    2");
+    list.removeGuest(0);
+    QCOMPARE(q(list.meals().at(1)), QString("Chicken").leftJustified(20) + "    1");
+    QCOMPARE(list.guestsWithMeal(), 1);
+    checkInvariants(list);
+}
+
+void TestGuestList::removeAndRenameMeal()
+{
+    GuestList list;
+    list.addMeal("Fish", 0);
+    list.addMeal("Veal", 0);
+    for (const char *name : {"Ann", "Bob", "Cy"})
+        list.addGuest(name, 0, 4);
+    list.addGuest("Dee", 1, 0);
+
+    list.renameMeal(0, "Trout");
+    QCOMPARE(list.findMeal("Trout"), 0);
+    QCOMPARE(mealCount(list.meals().at(0)), 3);
+    for (int p = 0; p < 3; ++p)
+        QCOMPARE(q(guestMeal(list.guests().at(size_t(p)))), QString("Trout").leftJustified(20));
+    checkInvariants(list);
+
+    list.removeMeal(list.findMeal("Trout"));
+    QCOMPARE(list.guestsWithMeal(), 1);
+    QCOMPARE(list.guestsWithoutMeal(), 3);
+    QCOMPARE(list.mealsOnOffer(), 1);
+    checkInvariants(list);
+}
+
+void TestGuestList::renameMealWithSameNamedGuests()
+{
+    // A changed guest may carry another guest's name; a meal rename then moves
+    // lines, and the table index must follow them.
+    GuestList list;
+    list.addMeal("Apple", 0);
+    list.addMeal("Zest", 0);
+    list.addGuest("Smith", 0, 3);
+    list.addGuest("Other", -1, 9);
+    list.addGuest("Smith", 1, 4);
+    list.renameMeal(list.findMeal("Apple"), "Zzz");
+    checkInvariants(list);
+    list.removeMeal(list.findMeal("Zest"));
+    checkInvariants(list);
+}
+
+void TestGuestList::findByComparisonKey_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::newRow("case and hyphen") << "mary ann smith" << 0;
+    QTest::newRow("upper") << "MARYANN SMITH" << 0;
+    QTest::newRow("other") << "Jones" << 1;
+    QTest::newRow("missing") << "Brown" << -1;
+}
+
+void TestGuestList::findByComparisonKey()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    GuestList list;
+    QCOMPARE(list.findGuest(text.toStdString()), -1);
+    list.addGuest("Mary-Ann Smith", -1, 0);
+    list.addGuest("Jones", -1, 0);
+    // Sorted: "Jones" before "Mary-Ann Smith".
+    QCOMPARE(list.findGuest(text.toStdString()), position < 0 ? -1 : 1 - position);
+}
+
+void TestGuestList::resetKeepsStalePositions()
+{
+    GuestList list;
+    list.addGuest("Ann", -1, 12);
+    list.addGuest("Bob", -1, 12);
+    list.addReserve("Res");
+    list.addMeal("Fish", 0);
+    list.setListHeading("Wedding");
+    list.resetList();
+    QCOMPARE(list.guestCount(), 0);
+    QCOMPARE(list.reserveCount(), 0);
+    QCOMPARE(list.mealsOnOffer(), 0);
+    QCOMPARE(list.guestsAtTable(12), 0);
+    QCOMPARE(int(list.table(12)[2]), 1);  // left behind the count
+    QCOMPARE(q(list.listHeading()), QString("Corvelantine"));
+    QVERIFY(!list.dataChanged());
+    list.addGuest("Cy", -1, 12);
+    QCOMPARE(int(list.table(12)[1]), 0);
+    checkInvariants(list);
+}
+
+void TestGuestList::headingMarksChanged()
+{
+    GuestList list;
+    list.setListHeading(std::string(50, 'x'));
+    QCOMPARE(int(list.listHeading().size()), 40);
+    QVERIFY(list.dataChanged());
+}
+
+void TestGuestList::notifications()
+{
+    GuestList list;
+    CountingObserver seen;
+    list.addObserver(&seen);
+    list.addMeal("Fish", 0);
+    list.addGuest("Ann", 0, 1);  // meal line replaced in place, guest inserted
+    QCOMPARE(seen.inserted, 2);
+    QCOMPARE(seen.replaced, 1);
+    list.removeMeal(0);  // guest line replaced, meal removed
+    QCOMPARE(seen.replaced, 2);
+    QCOMPARE(seen.removed, 1);
+    list.resetList();
+    QCOMPARE(seen.whole, 1);
+    QCOMPARE(seen.done, 4);
+    list.removeObserver(&seen);
+}
+
+void TestGuestList::randomOperationsKeepInvariants()
+{
+    GuestList list;
+    std::mt19937 rng(20261222);
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    const char *syllables[] = {"an", "bo", "ca", "de", "el", "fi", "go", "ha", "is", "jo"};
+    auto randomName = [&] {
+        std::string s;
+        int n = 2 + pick(3);
+        for (int i = 0; i < n; ++i)
+            s += syllables[pick(10)];
+        s[0] = char(std::toupper(s[0]));
+        return s;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        int op = pick(10);
+        if (op < 4) {
+            int t = pick(3) == 0 ? 0 : 1 + pick(12);
+            if (t && list.guestsAtTable(t) >= kTableCapacity)
+                t = 0;
+            int m = list.mealsOnOffer() && pick(3) ? pick(list.mealsOnOffer()) : -1;
+            list.addGuest(randomName(), m, t);
+        } else if (op < 6 && list.guestCount()) {
+            list.removeGuest(pick(list.guestCount()));
+        } else if (op == 6 && list.mealsOnOffer() < kMaxMeals) {
+            std::string name = randomName();
+            if (list.findMeal(name) < 0)
+                list.addMeal(name, 0);
+        } else if (op == 7 && list.mealsOnOffer() && pick(4) == 0) {
+            list.removeMeal(pick(list.mealsOnOffer()));
+        } else if (op == 8 && list.mealsOnOffer()) {
+            std::string name = randomName();
+            if (list.findMeal(name) < 0)
+                list.renameMeal(pick(list.mealsOnOffer()), name);
+        } else if (op == 9) {
+            if (list.reserveCount() && pick(2))
+                list.removeReserve(pick(list.reserveCount()));
+            else if (list.reserveCount() < kMaxReserves)
+                list.addReserve(randomName());
+        }
+        if (step % 50 == 0) {
+            checkInvariants(list);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QString("invariants broken after step %1").arg(step)));
+        }
+    }
+    checkInvariants(list);
+}
+
+QTEST_APPLESS_MAIN(TestGuestList)
+#include "test_guestlist.moc"
