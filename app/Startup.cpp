@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/Program.h"
+
 #include <QApplication>
 
 namespace corv {
@@ -7,7 +9,12 @@ namespace corv {
 int runProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    // Only the name: a display name would be appended to every window caption.
+    QApplication::setApplicationName(QStringLiteral("Corvelantine"));
+    Program program;
+    if (!program.start())
+        return 0;
+    return QApplication::exec();
 }
 
 } // namespace corv

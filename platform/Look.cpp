@@ -9,7 +9,10 @@ namespace corv {
 
 QFont dialogFont()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
+    // Liberation Sans has the narrow metrics the layouts were drawn for; a plain
+    // substitute such as DejaVu Sans would clip captions.
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(8.25);
     f.setBold(true);

@@ -1,0 +1,183 @@
+#include "ui/main/EntryListView.h"
+
+#include "ui/main/DragCursors.h"
+#include "ui/main/DragData.h"
+#include "ui/main/ListDropHandler.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace corv {
+
+namespace {
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    FixedRowDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
+} // namespace
+
+EntryListView::EntryListView(const QString &tag, int rowPixels, QWidget *parent)
+    : QListView(parent), tag_(tag), rowPixels_(rowPixels)
+{
+    setItemDelegate(new FixedRowDelegate(rowPixels, this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+}
+
+int EntryListView::selectedRow() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void EntryListView::selectRow(int row)
+{
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    const QModelIndex i = model()->index(row, 0);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+void EntryListView::clearSelectedRow()
+{
+    if (selectionModel())
+        selectionModel()->clearSelection();
+}
+
+int EntryListView::topIndex() const
+{
+    const QModelIndex i = indexAt(QPoint(1, 1));
+    return i.isValid() ? i.row() : 0;
+}
+
+void EntryListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit changeRequested();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void EntryListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    pressed_ = false;
+    QListView::mouseDoubleClickEvent(event);
+    emit changeRequested();
+}
+
+void EntryListView::mousePressEvent(QMouseEvent *event)
+{
+    QListView::mousePressEvent(event);
+    pressPos_ = event->position().toPoint();
+    pressed_ = true;
+}
+
+void EntryListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (pressed_ && (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressed_ = false;
+        startEntryDrag();
+        return;
+    }
+    if (!pressed_)
+        QListView::mouseMoveEvent(event);
+}
+
+void EntryListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    pressed_ = false;
+    QListView::mouseReleaseEvent(event);
+}
+
+void EntryListView::startEntryDrag()
+{
+    if (!model() || model()->rowCount() == 0 || selectedRow() < 0)
+        return;
+    emit dragStarting();
+    auto *drag = new QDrag(this);
+    drag->setMimeData(makeListMime(tag_));
+    // Copy stands for "being carried", Move for "over a place it can go".
+    const QPixmap carry = dragCursorPixmap();
+    drag->setPixmap(QPixmap());
+    drag->setDragCursor(carry, Qt::CopyAction);
+    drag->setDragCursor(carry, Qt::IgnoreAction);
+    drag->setDragCursor(dropCursorPixmap(), Qt::MoveAction);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+void EntryListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QString tag = sourceTag(event->mimeData());
+    if (handler_ && !tag.isEmpty() && handler_->reactsTo(this, tag)) {
+        dragOverTag_ = tag;
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        dragOverTag_.clear();
+        event->ignore();
+    }
+}
+
+void EntryListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QString tag = sourceTag(event->mimeData());
+    if (!handler_ || tag.isEmpty() || !handler_->reactsTo(this, tag)) {
+        event->ignore();
+        return;
+    }
+    const QPoint inList = viewport()->mapTo(this, event->position().toPoint());
+    const bool canDrop = handler_->dragMoved(this, tag, inList);
+    event->setDropAction(canDrop ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void EntryListView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    if (handler_ && !dragOverTag_.isEmpty())
+        handler_->dragLeft(this, dragOverTag_);
+    dragOverTag_.clear();
+    event->accept();
+}
+
+void EntryListView::dropEvent(QDropEvent *event)
+{
+    const QString tag = sourceTag(event->mimeData());
+    dragOverTag_.clear();
+    if (!handler_ || tag.isEmpty() || !handler_->reactsTo(this, tag)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    handler_->dropped(this, tag);
+}
+
+} // namespace corv

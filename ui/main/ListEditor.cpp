@@ -1,0 +1,247 @@
+#include "ui/main/ListEditor.h"
+
+#include "model/EditState.h"
+#include "model/Lines.h"
+#include "platform/BusyCursor.h"
+#include "platform/Cp1252.h"
+#include "platform/MessageService.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+#include "ui/main/DragData.h"
+#include "ui/main/DropButton.h"
+#include "ui/main/EntryListView.h"
+#include "ui/main/RowFromPointer.h"
+#include "ui/main/WFORM.h"
+
+#include <QPushButton>
+
+namespace corv {
+
+ListEditor::ListEditor(WFORM &window, QObject *parent)
+    : QObject(parent), window_(window), list_(window.guestList()), edit_(window.editState())
+{
+    auto *frame = window_.contentFrame();
+    auto button = [frame](const char *name) { return frame->findChild<QPushButton *>(QString::fromLatin1(name)); };
+    connect(button("gAdd"), &QPushButton::clicked, this, [this] { addEntry('g'); });
+    connect(button("rAdd"), &QPushButton::clicked, this, [this] { addEntry('r'); });
+    connect(button("mAdd"), &QPushButton::clicked, this, [this] { addEntry('m'); });
+    connect(button("gDelete"), &QPushButton::clicked, this, &ListEditor::deleteGuest);
+    connect(button("rDelete"), &QPushButton::clicked, this, &ListEditor::deleteReserve);
+    connect(button("mDelete"), &QPushButton::clicked, this, &ListEditor::deleteMeal);
+    static_cast<DropButton *>(button("gAdd"))->setDropHandler(this);
+    static_cast<DropButton *>(button("rAdd"))->setDropHandler(this);
+
+    for (auto kind : {ListKind::Guests, ListKind::Reserves, ListKind::Meals}) {
+        EntryListView *v = window_.view(kind);
+        v->setDropHandler(this);
+        connect(v, &EntryListView::changeRequested, this, [this, kind] { changeEntry(kind); });
+        connect(v, &EntryListView::dragStarting, this, [this, v] { dragStarted(v); });
+    }
+}
+
+void ListEditor::openEntry()
+{
+    if (openEntryDialog_)
+        openEntryDialog_();
+}
+
+void ListEditor::addEntry(char list)
+{
+    edit_.entryMode = 'a';
+    edit_.entryList = list;
+    openEntry();
+}
+
+void ListEditor::changeEntry(ListKind kind)
+{
+    EntryListView *v = window_.view(kind);
+    const int row = v->selectedRow();
+    if (row < 0)
+        return;
+    switch (kind) {
+    case ListKind::Guests:
+        edit_.selGuest = row;
+        edit_.entryList = 'g';
+        break;
+    case ListKind::Reserves:
+        edit_.selReserve = row;
+        edit_.entryList = 'r';
+        break;
+    case ListKind::Meals:
+        edit_.selMeal = row;
+        edit_.entryList = 'm';
+        break;
+    }
+    edit_.entryMode = 'c';
+    openEntry();
+    v->selectRow(row);
+}
+
+void ListEditor::deleteGuest()
+{
+    const int row = window_.guestView()->selectedRow();
+    if (row < 0)
+        return;
+    const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.guests()[size_t(row)]);
+    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question)
+        != MsgAnswer::Yes)
+        return;
+    edit_.selGuest = row;
+    list_.removeGuest(row);
+}
+
+void ListEditor::deleteReserve()
+{
+    const int row = window_.reserveView()->selectedRow();
+    if (row < 0)
+        return;
+    const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.reserves()[size_t(row)]);
+    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question)
+        != MsgAnswer::Yes)
+        return;
+    edit_.selReserve = row;
+    list_.removeReserve(row);
+}
+
+void ListEditor::deleteMeal()
+{
+    const int row = window_.mealView()->selectedRow();
+    if (row < 0)
+        return;
+    const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.meals()[size_t(row)])
+                         + QStringLiteral("\n\nWARNING Meal Will Be Deleted\nFrom guest List Also");
+    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question)
+        != MsgAnswer::Yes)
+        return;
+    edit_.selMeal = row;
+    edit_.entryMode = 'd';
+    BusyCursor busy;
+    list_.removeMeal(row);
+}
+
+void ListEditor::dragStarted(EntryListView *source)
+{
+    const int row = source->selectedRow();
+    if (source == window_.guestView())
+        edit_.selGuest = row;
+    else if (source == window_.reserveView())
+        edit_.selReserve = row;
+    else
+        edit_.selMeal = row;
+}
+
+bool ListEditor::reactsTo(QWidget *target, const QString &tag) const
+{
+    if (target == window_.guestView())
+        return tag == kReserveTag || tag == kMealTag;
+    if (target == window_.reserveView())
+        return tag == kGuestTag;
+    if (target->objectName() == QLatin1String("gAdd"))
+        return tag == kReserveTag;
+    if (target->objectName() == QLatin1String("rAdd"))
+        return tag == kGuestTag;
+    return false;
+}
+
+bool ListEditor::dragMoved(QWidget *target, const QString &, QPoint position)
+{
+    auto *v = qobject_cast<EntryListView *>(target);
+    if (!v)
+        return true;  // over an Add button
+    const int count = v->model()->rowCount();
+    if (count == 0)
+        return false;
+    const int rowTwips = v == window_.guestView() ? kGuestRowTwips : kReserveRowTwips;
+    const int row = rowFromPointer(pixelsToTwips(position.y()), rowTwips, count, v->topIndex(), v->selectedRow());
+    v->selectRow(row);
+    return true;
+}
+
+void ListEditor::dragLeft(QWidget *target, const QString &)
+{
+    if (auto *v = qobject_cast<EntryListView *>(target))
+        v->clearSelectedRow();
+}
+
+void ListEditor::moveByDialog(char toList)
+{
+    if (toList == 'g') {
+        if (edit_.selReserve < 0 || edit_.selReserve >= list_.reserveCount())
+            return;
+        edit_.moveName = column(list_.reserves()[size_t(edit_.selReserve)], 0, kNameWidth);
+    } else {
+        if (edit_.selGuest < 0 || edit_.selGuest >= list_.guestCount())
+            return;
+        edit_.moveName = guestName(list_.guests()[size_t(edit_.selGuest)]);
+    }
+    edit_.entryMode = 'a';
+    edit_.entryList = toList;
+    edit_.moveFlag = true;
+    openEntry();
+    edit_.moveFlag = false;
+}
+
+void ListEditor::dropped(QWidget *target, const QString &tag)
+{
+    if (target->objectName() == QLatin1String("gAdd")) {
+        moveByDialog('g');
+        return;
+    }
+    if (target->objectName() == QLatin1String("rAdd")) {
+        moveByDialog('r');
+        return;
+    }
+    if (target == window_.guestView()) {
+        const int row = window_.guestView()->selectedRow();
+        if (tag == kReserveTag) {
+            if (list_.guestCount() == 0 || row < 0) {
+                moveByDialog('g');
+                return;
+            }
+            edit_.selGuest = row;
+            switchEntries();
+        } else if (tag == kMealTag) {
+            if (list_.guestCount() == 0 || row < 0 || edit_.selMeal < 0 || edit_.selMeal >= list_.mealsOnOffer())
+                return;
+            edit_.selGuest = row;
+            const std::string line = list_.guests()[size_t(row)];
+            const std::string name = guestName(line);
+            const int table = guestTable(line);
+            list_.removeGuest(row);
+            list_.addGuest(name, edit_.selMeal, table);
+        }
+        return;
+    }
+    if (target == window_.reserveView() && tag == kGuestTag) {
+        const int row = window_.reserveView()->selectedRow();
+        if (row < 0) {
+            moveByDialog('r');
+            return;
+        }
+        edit_.selReserve = row;
+        switchEntries();
+    }
+}
+
+void ListEditor::switchEntries()
+{
+    if (edit_.selGuest < 0 || edit_.selGuest >= list_.guestCount() || edit_.selReserve < 0
+        || edit_.selReserve >= list_.reserveCount())
+        return;
+    const std::string g = list_.guests()[size_t(edit_.selGuest)];
+    const std::string r = list_.reserves()[size_t(edit_.selReserve)];
+    const QString text = QStringLiteral("SWITCH\nguest List:     ") + fromCp1252(guestName(g))
+                         + QStringLiteral("\n\nWITH\nReserve List:  ") + fromCp1252(column(r, 0, kNameWidth));
+    if (services().messages->show(&window_, text, QStringLiteral("SWITCH"), MsgButtons::YesNo, MsgIcon::Question)
+        != MsgAnswer::Yes)
+        return;
+    BusyCursor busy;
+    list_.removeReserve(edit_.selReserve);
+    list_.removeGuest(edit_.selGuest);
+    list_.addReserve(guestName(g));
+    const std::string meal = guestMeal(g);
+    const int mealPosition = isBlank(meal) ? -1 : list_.findMeal(meal);
+    list_.addGuest(column(r, 0, kNameWidth), mealPosition, guestTable(g));
+}
+
+} // namespace corv

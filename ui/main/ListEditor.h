@@ -1,0 +1,51 @@
+// Everything the main window does to change its lists: the Add and Delete
+// buttons, change on double click or Enter, and drag and drop between the lists.
+#pragma once
+
+#include "model/GuestList.h"
+#include "ui/main/ListDropHandler.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace corv {
+
+class EntryListView;
+class WFORM;
+struct EditState;
+
+class ListEditor : public QObject, public ListDropHandler {
+    Q_OBJECT
+public:
+    ListEditor(WFORM &window, QObject *parent = nullptr);
+
+    // Shows the entry dialog for the request left in the edit state; tests may replace it.
+    void setEntryDialogOpener(std::function<void()> opener) { openEntryDialog_ = std::move(opener); }
+
+    void addEntry(char list);
+    void changeEntry(ListKind kind);
+    void deleteGuest();
+    void deleteReserve();
+    void deleteMeal();
+    void switchEntries();
+
+    bool reactsTo(QWidget *target, const QString &tag) const override;
+    bool dragMoved(QWidget *target, const QString &tag, QPoint position) override;
+    void dragLeft(QWidget *target, const QString &tag) override;
+    void dropped(QWidget *target, const QString &tag) override;
+
+    // A drag of the selected entry begins in this view.
+    void dragStarted(EntryListView *source);
+
+private:
+    void openEntry();
+    void moveByDialog(char toList);
+
+    WFORM &window_;
+    GuestList &list_;
+    EditState &edit_;
+    std::function<void()> openEntryDialog_;
+};
+
+} // namespace corv

@@ -1,0 +1,350 @@
+#include "ui/main/WFORM.h"
+
+#include "model/Lines.h"
+#include "platform/Look.h"
+#include "platform/Twips.h"
+#include "ui/main/DragCursors.h"
+#include "ui/main/DropButton.h"
+#include "ui/main/EntryListView.h"
+#include "ui/main/ListEditor.h"
+#include "ui/main/ListModel.h"
+#include "ui/main/RowFromPointer.h"
+
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace corv {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Corvelantine v2.0");
+const QString kColumnHeading = QStringLiteral("Guest Name") + QString(50, ' ') + QStringLiteral("Meal")
+                               + QString(38, ' ') + QStringLiteral("Table");
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect twips)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(twips);
+    label->setFont(dialogFont());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+template <typename Button>
+Button *makeButton(QWidget *parent, const char *name, const QString &caption, QRect twips)
+{
+    auto *button = new Button(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(twips);
+    button->setFont(dialogFont());
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The list font: fixed-pitch, sized so that the meal and table columns of a guest
+// line fall under "Meal" and "Table" of the column heading as nearly as the fonts allow.
+QFont alignedListFont()
+{
+    QFont base = fixedFont(QStringLiteral("Terminal"), 9);
+    base.setBold(false);
+    const QFontMetricsF heading(dialogFont());
+    const double mealX = heading.horizontalAdvance(kColumnHeading.left(kColumnHeading.indexOf("Meal")));
+    const double wanted = mealX / kMealColumn;
+    QFont best = base;
+    double bestError = 1e9;
+    for (int px = 9; px <= 14; ++px) {
+        QFont f = base;
+        f.setPixelSize(px);
+        const double advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('M'));
+        if (std::abs(advance - wanted) < bestError) {
+            bestError = std::abs(advance - wanted);
+            best = f;
+        }
+    }
+    return best;
+}
+
+EntryListView *makeList(QWidget *parent, const char *name, const QString &tag, int rowTwips, QRect twips,
+                        const QFont &font)
+{
+    auto *view = new EntryListView(tag, twipsToPixels(rowTwips), parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setGeometry(twips);
+    view->setFont(font);
+    setBackground(view->viewport(), kCyan);
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Base, kCyan);
+    view->setPalette(pal);
+    return view;
+}
+
+} // namespace
+
+WFORM::WFORM(GuestList &list, EditState &edit, QWidget *parent) : QMainWindow(parent), list_(list), edit_(edit)
+{
+    setObjectName(QStringLiteral("WFORM"));
+    setWindowTitle(kCaption);
+    setBackground(this, kLightGrey);
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setBackground(client_, kLightGrey);
+    setCentralWidget(client_);
+    client_->installEventFilter(this);
+
+    buildFrame();
+    buildMenus();
+
+    guestModel_ = new ListModel(list_, ListKind::Guests, this);
+    reserveModel_ = new ListModel(list_, ListKind::Reserves, this);
+    mealModel_ = new ListModel(list_, ListKind::Meals, this);
+    glist_->setModel(guestModel_);
+    rlist_->setModel(reserveModel_);
+    mlist_->setModel(mealModel_);
+
+    editor_ = new ListEditor(*this, this);
+    list_.addObserver(this);
+
+    // The outer size, borders and caption included, is 9650 x 7250 twips at the
+    // screen's top-left corner; the client is what remains inside.
+    move(0, 0);
+    resize(twipsToPixels(9650 - 120), twipsToPixels(7250 - 120 - 330));
+    resetWindow();
+}
+
+WFORM::~WFORM()
+{
+    list_.removeObserver(this);
+}
+
+void WFORM::buildFrame()
+{
+    pframe_ = new QFrame(client_);
+    pframe_->setObjectName(QStringLiteral("pframe"));
+    pframe_->setGeometry(twipsRect(240, -120, 9255, 6615));
+    pframe_->setFrameShape(QFrame::NoFrame);
+    setBackground(pframe_, kLightGrey);
+
+    const QFont listFont = alignedListFont();
+
+    // The two bars lie behind the guest list: with a substitute list font they
+    // would cut through the meal column.
+    for (auto [name, left] : {std::pair{"Command3", 3840}, std::pair{"Command4", 6600}}) {
+        auto *bar = new QPushButton(QStringLiteral(" "), pframe_);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setGeometry(twipsRect(left, 360, 90, 2895));
+        bar->setEnabled(false);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setFlat(true);
+        setBackground(bar, Qt::black);
+    }
+
+    auto *label1 = makeLabel(pframe_, "Label1", kColumnHeading, twipsRect(120, 120, 7335, 255));
+    label1->setWordWrap(false);
+    glist_ = makeList(pframe_, "glist", QStringLiteral("guestlist"), kGuestRowTwips, twipsRect(120, 360, 7335, 2940),
+                      listFont);
+    gAdd_ = makeButton<DropButton>(pframe_, "gAdd", QStringLiteral("&Add a Guest "), twipsRect(120, 3285, 3855, 375));
+    gDelete_ = makeButton<QPushButton>(pframe_, "gDelete", QStringLiteral("&Delete a Guest"),
+                                       twipsRect(3960, 3285, 3495, 375));
+    makeLabel(pframe_, "Label2", QStringLiteral("Reserve Names"), twipsRect(120, 3720, 1455, 255));
+    rlist_ = makeList(pframe_, "rlist", QStringLiteral("reslist"), kReserveRowTwips, twipsRect(120, 3960, 3855, 2220),
+                      listFont);
+    rAdd_ = makeButton<DropButton>(pframe_, "rAdd", QStringLiteral("A&dd a Name"), twipsRect(120, 6150, 1935, 375));
+    rDelete_ = makeButton<QPushButton>(pframe_, "rDelete", QStringLiteral("D&elete a Name"),
+                                       twipsRect(2040, 6150, 1935, 375));
+    makeLabel(pframe_, "Label3", QStringLiteral("Meals"), twipsRect(4200, 3975, 615, 255));
+    mlist_ = makeList(pframe_, "mlist", QStringLiteral("meallist"), kGuestRowTwips, twipsRect(4200, 4320, 3135, 1860),
+                      listFont);
+    mAdd_ = makeButton<QPushButton>(pframe_, "mAdd", QStringLiteral("Add a &Meal"), twipsRect(4200, 6180, 1575, 345));
+    mDelete_ = makeButton<QPushButton>(pframe_, "mDelete", QStringLiteral("De&lete a Meal"),
+                                       twipsRect(5760, 6180, 1575, 345));
+    glist_->raise();
+
+    auto *frame2 = new QFrame(pframe_);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    frame2->setGeometry(twipsRect(7800, 240, 1335, 6255));
+    frame2->setFrameShape(QFrame::Box);
+    setBackground(frame2, kLightGrey);
+    buildTotals(frame2);
+
+    // Hidden holders of the two drag cursors.
+    auto *icondrag = new QLabel(client_);
+    icondrag->setObjectName(QStringLiteral("icondrag"));
+    icondrag->setGeometry(twipsRect(0, 600, 255, 435));
+    icondrag->setPixmap(dragCursorPixmap());
+    icondrag->hide();
+    auto *icondrop = new QLabel(client_);
+    icondrop->setObjectName(QStringLiteral("icondrop"));
+    icondrop->setGeometry(twipsRect(0, 1080, 255, 495));
+    icondrop->setPixmap(dropCursorPixmap());
+    icondrop->hide();
+
+    // Tab order 1-11: gAdd, gDelete, glist, rAdd, rDelete, rlist, mAdd, mDelete, mlist, cFind, cReport.
+    auto *cFind = pframe_->findChild<QPushButton *>(QStringLiteral("cFind"));
+    auto *cReport = pframe_->findChild<QPushButton *>(QStringLiteral("cReport"));
+    QWidget *order[] = {gAdd_, gDelete_, glist_, rAdd_, rDelete_, rlist_, mAdd_, mDelete_, mlist_, cFind, cReport};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(cFind, &QPushButton::clicked, this, [this] { run(commands_.find); });
+    connect(cReport, &QPushButton::clicked, this, [this] { run(commands_.report); });
+}
+
+void WFORM::buildTotals(QFrame *frame)
+{
+    makeLabel(frame, "Label15", QStringLiteral("Totals"), twipsRect(360, 240, 735, 255));
+    auto *line1 = new QFrame(frame);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setGeometry(twipsToPixels(360), twipsToPixels(480), twipsToPixels(600), 1);
+    setBackground(line1, Qt::black);
+
+    struct Row {
+        const char *caption;
+        const char *captionName;
+        int captionLeft, captionTop, captionWidth;
+        const char *valueName;
+        int valueTop;
+        QLabel **value;
+    };
+    const Row rows[] = {
+        {"Guests", "Label5", 360, 720, 735, "totgest", 1005, &totgest_},
+        {"Tables", "Label6", 360, 1320, 735, "tottable", 1605, &tottable_},
+        {"Meals", "Label8", 360, 1920, 735, "totmeal", 2205, &totmeal_},
+        {"Reserve", "Label10", 240, 2520, 735, "totres", 2805, &totres_},
+        {"No Table", "Label12", 240, 3120, 855, "totnotbl", 3405, &totnotbl_},
+        {"No Meal", "Label14", 240, 3720, 735, "totnomeal", 4005, &totnomeal_},
+    };
+    for (const Row &r : rows) {
+        makeLabel(frame, r.captionName, QString::fromLatin1(r.caption),
+                  twipsRect(r.captionLeft, r.captionTop, r.captionWidth, 255));
+        QLabel *value = makeLabel(frame, r.valueName, QString(), twipsRect(240, r.valueTop, 855, 255));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFrameShape(QFrame::Box);
+        setBackground(value, kYellow);
+        *r.value = value;
+    }
+    makeButton<QPushButton>(frame, "cFind", QStringLiteral("F&ind"), twipsRect(240, 5040, 855, 495));
+    makeButton<QPushButton>(frame, "cReport", QStringLiteral("&Report"), twipsRect(240, 5520, 855, 495));
+}
+
+void WFORM::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setFont(dialogFont());
+    auto addItem = [this](QMenu *menu, const char *name, const QString &caption, std::function<void()> action) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, std::move(action));
+        return a;
+    };
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    addItem(file, "mnuNew", QStringLiteral("&New"), [this] { run(commands_.newList); });
+    addItem(file, "mnuOpen", QStringLiteral("&Open"), [this] { run(commands_.open); });
+    addItem(file, "mnuSave", QStringLiteral("&Save"), [this] { run(commands_.save); });
+    addItem(file, "mnuFind", QStringLiteral("&Find"), [this] { run(commands_.find); });
+    addItem(file, "mnuReport", QStringLiteral("&Report"), [this] { run(commands_.report); });
+    file->addSeparator()->setObjectName(QStringLiteral("mnusep1"));
+    addItem(file, "mnuExit", QStringLiteral("&Quit"), [this] {
+        if (!commands_.quit || commands_.quit()) {
+            quitting_ = true;
+            close();
+        }
+    });
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    addItem(help, "mnuGetHelp", QStringLiteral("&Help"), [this] { run(commands_.help); });
+    addItem(help, "mnuAbout", QStringLiteral("&About"), [this] { run(commands_.about); });
+}
+
+void WFORM::run(const std::function<void()> &command)
+{
+    if (command)
+        command();
+}
+
+EntryListView *WFORM::view(ListKind kind) const
+{
+    switch (kind) {
+    case ListKind::Guests: return glist_;
+    case ListKind::Reserves: return rlist_;
+    case ListKind::Meals: break;
+    }
+    return mlist_;
+}
+
+void WFORM::refreshTotals()
+{
+    auto show = [](QLabel *label, int value) { label->setText(QString::fromStdString(rightAlign(value, 4))); };
+    show(totgest_, list_.guestCount());
+    show(tottable_, list_.tablesInUse());
+    show(totmeal_, list_.guestsWithMeal());
+    show(totres_, list_.reserveCount());
+    show(totnotbl_, list_.guestsWithoutTable());
+    show(totnomeal_, list_.guestsWithoutMeal());
+}
+
+void WFORM::applyButtonRules()
+{
+    gAdd_->setEnabled(true);
+    gDelete_->setEnabled(list_.guestCount() > 0);
+    rAdd_->setEnabled(list_.reserveCount() < kMaxReserves);
+    rDelete_->setEnabled(list_.reserveCount() > 0);
+    mAdd_->setEnabled(list_.mealsOnOffer() < kMaxMeals);
+    mDelete_->setEnabled(list_.mealsOnOffer() > 0);
+}
+
+void WFORM::resetWindow()
+{
+    setWindowTitle(kCaption);
+    applyButtonRules();
+    refreshTotals();
+}
+
+void WFORM::goToEntry(ListKind kind, int position)
+{
+    EntryListView *v = view(kind);
+    v->selectRow(position);
+    v->setFocus();
+}
+
+void WFORM::operationDone()
+{
+    refreshTotals();
+    applyButtonRules();
+}
+
+void WFORM::listReplaced()
+{
+    resetWindow();
+}
+
+void WFORM::recentreFrame()
+{
+    const QSize client = client_->size();
+    const QSize frame = pframe_->size();
+    pframe_->move(client.width() / 2 - frame.width() / 2, client.height() / 2 - frame.height() / 2);
+}
+
+bool WFORM::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == client_ && event->type() == QEvent::Resize)
+        recentreFrame();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void WFORM::closeEvent(QCloseEvent *event)
+{
+    if (!quitting_ && commands_.mayClose && !commands_.mayClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace corv

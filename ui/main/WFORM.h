@@ -1,0 +1,99 @@
+// The main window: the three lists side by side with their buttons, the totals
+// panel, Find and Report, and the menus.
+#pragma once
+
+#include "model/EditState.h"
+#include "model/GuestList.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace corv {
+
+class DropButton;
+class EntryListView;
+class ListEditor;
+class ListModel;
+
+class WFORM : public QMainWindow, private GuestListObserver {
+    Q_OBJECT
+public:
+    WFORM(GuestList &list, EditState &edit, QWidget *parent = nullptr);
+    ~WFORM() override;
+
+    GuestList &guestList() { return list_; }
+    EditState &editState() { return edit_; }
+
+    EntryListView *guestView() const { return glist_; }
+    EntryListView *reserveView() const { return rlist_; }
+    EntryListView *mealView() const { return mlist_; }
+    EntryListView *view(ListKind kind) const;
+    QFrame *contentFrame() const { return pframe_; }
+
+    // Totals panel: every value right-aligned in 4 characters.
+    void refreshTotals();
+    // Add and Delete buttons from the list sizes.
+    void applyButtonRules();
+    // Caption, buttons and totals after the lists were emptied.
+    void resetWindow();
+    // Selects an entry and gives its list the focus (Find uses it).
+    void goToEntry(ListKind kind, int position);
+
+    // Hooks for the commands that live elsewhere; each may be left unset.
+    struct Commands {
+        std::function<void()> newList, open, save, find, report, help, about;
+        std::function<bool()> quit;          // true when the program is to end
+        std::function<bool()> mayClose;      // asked when the window is closed
+    };
+    void setCommands(Commands commands) { commands_ = std::move(commands); }
+    ListEditor *editor() const { return editor_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildFrame();
+    void buildTotals(QFrame *frame);
+    void buildMenus();
+    void recentreFrame();
+    void operationDone() override;
+    void listReplaced() override;
+    void run(const std::function<void()> &command);
+
+    GuestList &list_;
+    EditState &edit_;
+    Commands commands_;
+    ListEditor *editor_ = nullptr;
+
+    QWidget *client_ = nullptr;
+    QFrame *pframe_ = nullptr;
+    EntryListView *glist_ = nullptr;
+    EntryListView *rlist_ = nullptr;
+    EntryListView *mlist_ = nullptr;
+    ListModel *guestModel_ = nullptr;
+    ListModel *reserveModel_ = nullptr;
+    ListModel *mealModel_ = nullptr;
+    DropButton *gAdd_ = nullptr;
+    DropButton *rAdd_ = nullptr;
+    QPushButton *mAdd_ = nullptr;
+    QPushButton *gDelete_ = nullptr;
+    QPushButton *rDelete_ = nullptr;
+    QPushButton *mDelete_ = nullptr;
+    QLabel *totgest_ = nullptr;
+    QLabel *tottable_ = nullptr;
+    QLabel *totmeal_ = nullptr;
+    QLabel *totres_ = nullptr;
+    QLabel *totnotbl_ = nullptr;
+    QLabel *totnomeal_ = nullptr;
+    bool quitting_ = false;
+};
+
+} // namespace corv
