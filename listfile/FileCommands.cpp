@@ -1,0 +1,161 @@
+#include "listfile/FileCommands.h"
+
+#include "listfile/ListFileFormat.h"
+#include "listfile/ListFileReader.h"
+#include "listfile/ListFileSaver.h"
+#include "model/GuestList.h"
+#include "platform/BusyCursor.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageService.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+namespace corv {
+
+namespace {
+
+const QString kExitTitle = QStringLiteral("EXIT");
+const QString kErrorTitle = QStringLiteral("ERROR");
+
+QString invalidFormatText(const QString &bareName)
+{
+    return QStringLiteral("Cannot Open  '") + bareName + QStringLiteral("'") + QChar(u'\n')
+           + QStringLiteral(" File Format Is Invalid");
+}
+
+} // namespace
+
+FileCommands::FileCommands(GuestList &list, QWidget *parent) : list_(list), parent_(parent) {}
+
+FileCommands::Answer FileCommands::askSaveBefore(const QString &text, bool withCancel)
+{
+    const MsgAnswer a = services().messages->show(parent_, text, kExitTitle,
+                                                  withCancel ? MsgButtons::YesNoCancel : MsgButtons::YesNo,
+                                                  MsgIcon::Question);
+    if (a == MsgAnswer::Yes)
+        return Answer::Yes;
+    if (a == MsgAnswer::No)
+        return Answer::No;
+    return withCancel ? Answer::Cancel : Answer::No;
+}
+
+void FileCommands::showError(const QString &text)
+{
+    services().messages->show(parent_, text, kErrorTitle, MsgButtons::Ok, MsgIcon::Stop);
+}
+
+bool FileCommands::chooseFile(FileDialogKind kind)
+{
+    for (;;) {
+        const FileChoice choice = services().files->choose(parent_, kind);
+        if (choice.cancelled)
+            return false;
+        if (choice.extensionDiffers) {
+            services().messages->show(parent_, QStringLiteral("File Extension Must Be .LST"), kErrorTitle,
+                                      MsgButtons::Ok, MsgIcon::None);
+            continue;
+        }
+        currentPath_ = choice.path;
+        currentTitle_ = choice.bareName;
+        return true;
+    }
+}
+
+FileCommands::SaveOutcome FileCommands::saveRoutine()
+{
+    if (!chooseFile(FileDialogKind::Save))
+        return SaveOutcome::Cancelled;
+
+    std::optional<BusyCursor> busy(std::in_place);
+    ListFileSaver saver;
+    if (!saver.save(currentPath_, list_.state())) {
+        busy.reset();
+        // The old file is intact and the list still unsaved.
+        showError(QStringLiteral("Cannot Save '%1'\n%2").arg(QDir::toNativeSeparators(currentPath_),
+                                                            saver.errorString()));
+        return SaveOutcome::Failed;
+    }
+    list_.setDataChanged(false);
+    return SaveOutcome::Saved;
+}
+
+void FileCommands::save()
+{
+    if (list_.guests().empty() && list_.reserves().empty() && list_.meals().empty())
+        return;
+    saveRoutine();
+}
+
+void FileCommands::newList()
+{
+    if (list_.dataChanged()) {
+        switch (askSaveBefore(QStringLiteral("Data Has Changed, Save Before Creating New File"), true)) {
+        case Answer::Yes:
+            saveRoutine();
+            if (list_.dataChanged())
+                return;
+            break;
+        case Answer::Cancel:
+            return;
+        case Answer::No:
+            break;
+        }
+    }
+    list_.resetList();
+}
+
+void FileCommands::open()
+{
+    if (list_.dataChanged()) {
+        switch (askSaveBefore(QStringLiteral("Data Has Changed, Save Before Opening New File"), true)) {
+        case Answer::Yes:
+            // Whatever the save did, the open goes on; cancelling its dialog keeps the list.
+            saveRoutine();
+            break;
+        case Answer::Cancel:
+            return;
+        case Answer::No:
+            break;
+        }
+    }
+    if (!chooseFile(FileDialogKind::Open))
+        return;
+
+    QFile file(currentPath_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(QStringLiteral("Cannot Open  '") + currentTitle_ + QStringLiteral("'\n ") + file.errorString());
+        return;
+    }
+    QByteArray bytes = file.read(qint64(listfile::kSignatureSize));
+    if (!ListFileReader::hasSignature(std::string_view(bytes.constData(), size_t(bytes.size())))) {
+        showError(invalidFormatText(currentTitle_));
+        return;
+    }
+
+    std::optional<BusyCursor> busy(std::in_place);
+    // Nothing past the largest possible list file is needed.
+    bytes += file.read(qint64(listfile::kMaxFileSize - listfile::kSignatureSize));
+    const bool readFailed = file.error() != QFileDevice::NoError;
+    ListFileReader reader;
+    if (readFailed || !reader.read(std::string_view(bytes.constData(), size_t(bytes.size())))) {
+        busy.reset();
+        showError(invalidFormatText(currentTitle_));
+        return;
+    }
+    list_.replaceAll(reader.takeState());
+}
+
+bool FileCommands::quit()
+{
+    if (!list_.dataChanged())
+        return true;
+    if (askSaveBefore(QStringLiteral("Data Has Changed, Save Before Exit"), false) == Answer::Yes)
+        return saveRoutine() != SaveOutcome::Failed;
+    return true;
+}
+
+} // namespace corv

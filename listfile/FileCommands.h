@@ -1,0 +1,46 @@
+// The File menu's New, Open, Save and Quit, with what they share: the "save
+// before" question, choosing a file and the save routine.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace corv {
+
+class GuestList;
+enum class FileDialogKind;
+
+class FileCommands {
+public:
+    FileCommands(GuestList &list, QWidget *parent);
+
+    void newList();
+    void open();
+    void save();
+    // Asks about unsaved changes; true when the program may end. Serves File ▸ Quit
+    // and the main window's close event alike. False only when the user chose to
+    // save and the save failed, so the work can still be saved elsewhere.
+    bool quit();
+
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    // Choose a file, then write the list to it.
+    SaveOutcome saveRoutine();
+
+    // The file chosen in the most recent file dialog (empty at start).
+    const QString &currentPath() const { return currentPath_; }
+    const QString &currentTitle() const { return currentTitle_; }
+
+private:
+    enum class Answer { Yes, No, Cancel };
+    Answer askSaveBefore(const QString &text, bool withCancel);
+    bool chooseFile(FileDialogKind kind);
+    void showError(const QString &text);
+
+    GuestList &list_;
+    QWidget *parent_;
+    QString currentPath_;
+    QString currentTitle_;
+};
+
+} // namespace corv

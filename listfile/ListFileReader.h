@@ -1,0 +1,46 @@
+// Reads a whole list file from a stream or a byte buffer into a ListState.
+// Shows nothing: a refused file leaves a reason in errorString().
+//
+// Refused (invalid format): a wrong or missing signature; a file too short for
+// its header and table index or for the records its counts announce; more than
+// 100 reserve names or more than 10 meals. A negative count reads no records of
+// its kind. Bytes after the last meal record are ignored.
+//
+// Accepted and repaired: the lines are the primary data. When the stored
+// counters, meal counts or table index disagree with them, or the lines are not
+// in sorted order, all derived data are rebuilt from the lines (see
+// rebuildDerived), so a loaded list always keeps the model's invariants.
+#pragma once
+
+#include "model/ListState.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace corv {
+
+class ListFileReader {
+public:
+    // True when the bytes begin with the list-file signature.
+    static bool hasSignature(std::string_view bytes);
+
+    bool read(std::string_view bytes);
+    bool read(std::istream &in);
+
+    // After a successful read: the list as the model takes it (GuestList::replaceAll).
+    const ListState &state() const { return state_; }
+    ListState takeState() { return std::move(state_); }
+    // True when the file's derived data disagreed with its lines and were rebuilt.
+    bool repaired() const { return repaired_; }
+    const std::string &errorString() const { return error_; }
+
+private:
+    bool fail(std::string reason);
+
+    ListState state_;
+    bool repaired_ = false;
+    std::string error_;
+};
+
+} // namespace corv
