@@ -5,6 +5,8 @@
 #include "platform/DrawingSurface.h"
 #include "reports/ReportTypes.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace corv {
@@ -17,6 +19,11 @@ struct PrintRequest {
     DrawingSurface *previewSurface = nullptr;  // for computeLayout after switching back
     int *firstShownLine = nullptr;             // borrowed for the run, restored afterwards
     int *lastShownLine = nullptr;
+
+    // The rest has working defaults; tests change them.
+    int printingDialogMs = 2000;               // how long the printing dialog stays at a page break
+    QString outputFile;                        // non-empty: write this PDF file instead of using the default printer
+    QString jobTitle;                          // shown in the print queue; empty: the report title
 };
 
 void runPrintCommand(PrintRequest &request);

@@ -1,0 +1,11 @@
+#include "printing/PrintValues.h"
+
+namespace corv {
+
+PrintValues &printValues()
+{
+    static PrintValues values;
+    return values;
+}
+
+} // namespace corv

@@ -1,0 +1,144 @@
+#include "printing/PrinterSurface.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Look.h"
+#include "printing/CupsStatus.h"
+
+#include <QFontMetricsF>
+#include <QPrinter>
+
+namespace corv {
+
+PrinterSurface::PrinterSurface(QPrinter &printer)
+    : printer_(printer), font_(fixedFont(QStringLiteral("Courier"), 12))
+{
+}
+
+PrinterSurface::~PrinterSurface()
+{
+    if (painter_.isActive() && !ended_) {
+        printer_.abort();
+        painter_.end();
+    }
+}
+
+bool PrinterSurface::begin()
+{
+    if (!painter_.begin(&printer_)) {
+        if (printer_.outputFormat() == QPrinter::PdfFormat)
+            failure_ = QStringLiteral("The print file \"%1\" could not be written.").arg(printer_.outputFileName());
+        else
+            failure_ = QStringLiteral("The printer \"%1\" could not start the print job.").arg(printer_.printerName());
+        return false;
+    }
+    applyFont();
+    checkPrinter(QStringLiteral("The printer \"%1\" could not start the print job.").arg(printer_.printerName()));
+    return failure_.isEmpty();
+}
+
+double PrinterSurface::toTwips(double pixels) const
+{
+    return pixels * 1440.0 / printer_.resolution();
+}
+
+double PrinterSurface::toPixels(double twips) const
+{
+    return twips * printer_.resolution() / 1440.0;
+}
+
+double PrinterSurface::innerWidth() const
+{
+    return toTwips(printer_.width());
+}
+
+void PrinterSurface::applyFont()
+{
+    if (painter_.isActive())
+        painter_.setFont(font_);
+}
+
+void PrinterSurface::setFontName(const std::string &name)
+{
+    const bool bold = font_.bold();
+    const bool underline = font_.underline();
+    font_ = fixedFont(QString::fromStdString(name), font_.pointSizeF());
+    font_.setBold(bold);
+    font_.setUnderline(underline);
+    applyFont();
+}
+
+void PrinterSurface::setFontSize(double points)
+{
+    font_.setPointSizeF(points);
+    applyFont();
+}
+
+void PrinterSurface::setBold(bool on)
+{
+    font_.setBold(on);
+    applyFont();
+}
+
+void PrinterSurface::setUnderline(bool on)
+{
+    font_.setUnderline(on);
+    applyFont();
+}
+
+void PrinterSurface::print(std::string_view text)
+{
+    const QString shown = fromCp1252(text);
+    const QFontMetricsF metrics(font_, &printer_);
+    if (painter_.isActive())
+        painter_.drawText(QPointF(toPixels(x_), toPixels(y_) + metrics.ascent()), shown);
+    x_ += toTwips(metrics.horizontalAdvance(shown));
+}
+
+void PrinterSurface::endLine()
+{
+    x_ = 0;
+    y_ += toTwips(QFontMetricsF(font_, &printer_).lineSpacing());
+}
+
+double PrinterSurface::textWidth(std::string_view text)
+{
+    return toTwips(QFontMetricsF(font_, &printer_).horizontalAdvance(fromCp1252(text)));
+}
+
+void PrinterSurface::newPage()
+{
+    if (!failure_.isEmpty())
+        return;
+    if (!printer_.newPage()) {
+        failure_ = QStringLiteral("The printer could not start a new page.");
+        return;
+    }
+    x_ = 0;
+    y_ = 0;
+    checkPrinter(QStringLiteral("The printer could not start a new page."));
+}
+
+void PrinterSurface::endJob()
+{
+    if (!failure_.isEmpty() || ended_)
+        return;
+    ended_ = true;
+    const bool toCups = printer_.outputFormat() == QPrinter::NativeFormat;
+    if (!painter_.end()) {
+        failure_ = QStringLiteral("The print job could not be finished.");
+        return;
+    }
+    checkPrinter(QStringLiteral("The print job could not be finished."));
+    // Qt sends the finished job to CUPS and ignores the answer: a queue that
+    // refuses jobs would look like a successful print.
+    if (failure_.isEmpty() && toCups)
+        failure_ = lastCupsFailure();
+}
+
+void PrinterSurface::checkPrinter(const QString &whatFailed)
+{
+    if (failure_.isEmpty() && printer_.printerState() == QPrinter::Error)
+        failure_ = whatFailed;
+}
+
+} // namespace corv

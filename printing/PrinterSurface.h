@@ -1,0 +1,57 @@
+// The printer page as a drawing surface, over QPrinter and QPainter. Positions
+// are twips from the top-left corner of the printable area.
+#pragma once
+
+#include "platform/DrawingSurface.h"
+#include "printing/PrintJob.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+class QPrinter;
+
+namespace corv {
+
+class PrinterSurface : public DrawingSurface, public PrintJob {
+public:
+    explicit PrinterSurface(QPrinter &printer);
+    // A job that failed or was never ended is thrown away where the printer allows it.
+    ~PrinterSurface() override;
+
+    // Starts the job; false, with failure() set, when the printer will not start.
+    bool begin();
+
+    double innerWidth() const override;
+    void setFontName(const std::string &name) override;
+    void setFontSize(double points) override;
+    void setBold(bool on) override;
+    void setUnderline(bool on) override;
+    double currentX() const override { return x_; }
+    void setCurrentX(double twips) override { x_ = twips; }
+    double currentY() const override { return y_; }
+    void setCurrentY(double twips) override { y_ = twips; }
+    void print(std::string_view text) override;
+    void endLine() override;
+    double textWidth(std::string_view text) override;
+
+    void newPage() override;
+    void endJob() override;
+    std::string failure() const override { return failure_.toStdString(); }
+
+private:
+    void applyFont();
+    void checkPrinter(const QString &whatFailed);
+    double toTwips(double pixels) const;
+    double toPixels(double twips) const;
+
+    QPrinter &printer_;
+    QPainter painter_;
+    QFont font_;
+    double x_ = 0;
+    double y_ = 0;
+    bool ended_ = false;
+    QString failure_;
+};
+
+} // namespace corv

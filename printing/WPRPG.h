@@ -1,0 +1,30 @@
+// The page range dialog: which pages of the report to print.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace corv {
+
+struct PrintValues;
+
+class WPRPG : public QDialog {
+    Q_OBJECT
+public:
+    // Presets the range 1 to pageCount. On OK with a valid range it stores it in
+    // `values`; Cancel stores printToPage 0.
+    WPRPG(int pageCount, PrintValues &values, QWidget *parent = nullptr);
+
+    void reject() override;
+
+private:
+    void confirm();
+
+    int pageCount_;
+    PrintValues &values_;
+    QLineEdit *fpg_;
+    QLineEdit *tpg_;
+};
+
+} // namespace corv
