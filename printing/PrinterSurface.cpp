@@ -89,8 +89,10 @@ void PrinterSurface::print(std::string_view text)
 {
     const QString shown = fromCp1252(text);
     const QFontMetricsF metrics(font_, &printer_);
-    if (painter_.isActive())
+    if (painter_.isActive() && !shown.isEmpty()) {
         painter_.drawText(QPointF(toPixels(x_), toPixels(y_) + metrics.ascent()), shown);
+        inkOnJob_ = true;
+    }
     x_ += toTwips(metrics.horizontalAdvance(shown));
 }
 
@@ -109,6 +111,12 @@ void PrinterSurface::newPage()
 {
     if (!failure_.isEmpty())
         return;
+    // A range from page 2 on begins with a page break; it should not cost a blank sheet.
+    if (!inkOnJob_) {
+        x_ = 0;
+        y_ = 0;
+        return;
+    }
     if (!printer_.newPage()) {
         failure_ = QStringLiteral("The printer could not start a new page.");
         return;

@@ -51,6 +51,7 @@ private:
     double x_ = 0;
     double y_ = 0;
     bool ended_ = false;
+    bool inkOnJob_ = false;  // something drawn since the job began
     QString failure_;
 };
 
