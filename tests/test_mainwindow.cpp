@@ -238,14 +238,13 @@ void TestMainWindow::secondCopyIsRefused()
     first.start(QStringLiteral(CORV_BINARY_DIR "/corvelantine"));
     QVERIFY(first.waitForStarted());
     // Wait until the first copy holds the lock.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            qint64 pid = 0;
-            QString host, app;
-            QLockFile probe(lockPath);
-            return probe.getLockInfo(&pid, &host, &app) && pid == first.processId();
-        }(),
-        20000);
+    auto firstHoldsLock = [&] {
+        qint64 pid = 0;
+        QString host, app;
+        QLockFile probe(lockPath);
+        return probe.getLockInfo(&pid, &host, &app) && pid == first.processId();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(firstHoldsLock(), 20000);
 
     ScriptedMessages messages;
     Program second;

@@ -1,0 +1,433 @@
+#include "model/Lines.h"
+#include "platform/Twips.h"
+#include "support/ScriptedMessages.h"
+#include "ui/main/DragData.h"
+#include "ui/main/EntryListView.h"
+#include "ui/main/ListEditor.h"
+#include "ui/main/WFORM.h"
+
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+using namespace corv;
+using corv::test::ScriptedMessages;
+
+namespace {
+
+// Sends enter, move and drop as the windowing system would, with the program's own data.
+struct DragSimulation {
+    static Qt::DropAction move(QWidget *target, const QString &tag, QPoint at)
+    {
+        std::unique_ptr<QMimeData> mime(makeListMime(tag));
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent moveEvent(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &moveEvent);
+        return moveEvent.isAccepted() ? moveEvent.dropAction() : Qt::IgnoreAction;
+    }
+    static bool drop(QWidget *target, const QString &tag, QPoint at)
+    {
+        move(target, tag, at);
+        std::unique_ptr<QMimeData> mime(makeListMime(tag));
+        QDropEvent dropEvent(QPointF(at), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        dropEvent.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(target, &dropEvent);
+        return dropEvent.isAccepted();
+    }
+};
+
+QWidget *dropTargetOf(QWidget *w)
+{
+    if (auto *view = qobject_cast<EntryListView *>(w))
+        return view->viewport();
+    return w;
+}
+
+class Fixture {
+public:
+    Fixture() : window(list, edit)
+    {
+        window.editor()->setEntryDialogOpener([this] {
+            opened.append(edit);
+            if (onOpen)
+                onOpen();
+        });
+        window.show();
+    }
+    void startDrag(EntryListView *source, int row)
+    {
+        source->selectRow(row);
+        window.editor()->dragStarted(source);
+    }
+    QPushButton *button(const char *name) { return window.findChild<QPushButton *>(QString::fromLatin1(name)); }
+    QPoint rowPoint(EntryListView *v, int row) { return v->visualRect(v->model()->index(row, 0)).center(); }
+
+    GuestList list;
+    EditState edit;
+    WFORM window;
+    QList<EditState> opened;
+    std::function<void()> onOpen;
+};
+
+} // namespace
+
+class TestListEditing : public QObject {
+    Q_OBJECT
+private slots:
+    void addButtonsOpenTheDialog_data();
+    void addButtonsOpenTheDialog();
+    void changeByDoubleClickAndEnter();
+    void actionsWithoutSelectionDoNothing();
+    void deleteGuestAsksFirst_data();
+    void deleteGuestAsksFirst();
+    void deleteMealWarns();
+    void deleteLastReserveDisablesButton();
+    void switchGuestWithReserve();
+    void switchKeepsNoMeal();
+    void switchAnsweredNo();
+    void mealDropOnGuest_data();
+    void mealDropOnGuest();
+    void reserveDroppedOnEmptyGuestList();
+    void reserveDroppedOnAddGuest();
+    void guestDroppedOnEmptyReserveList();
+    void dragOverSelectsRowAndShowsDropCursor();
+    void dragLeavingClearsSelection();
+    void dropsTheListDoesNotTake_data();
+    void dropsTheListDoesNotTake();
+};
+
+void TestListEditing::addButtonsOpenTheDialog_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<char>("list");
+    QTest::newRow("guest") << "gAdd" << 'g';
+    QTest::newRow("reserve") << "rAdd" << 'r';
+    QTest::newRow("meal") << "mAdd" << 'm';
+}
+
+void TestListEditing::addButtonsOpenTheDialog()
+{
+    QFETCH(QString, button);
+    QFETCH(char, list);
+    Fixture f;
+    QTest::mouseClick(f.button(button.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(f.opened.size(), 1);
+    QCOMPARE(f.opened[0].entryMode, 'a');
+    QCOMPARE(f.opened[0].entryList, list);
+    QVERIFY(!f.opened[0].moveFlag);
+}
+
+void TestListEditing::changeByDoubleClickAndEnter()
+{
+    Fixture f;
+    f.list.addReserve("Adams");
+    f.list.addReserve("Baker");
+    f.list.addGuest("Guest", -1, 0);
+    EntryListView *rlist = f.window.reserveView();
+    rlist->selectRow(1);
+    rlist->setFocus();
+    QTest::keyClick(rlist, Qt::Key_Return);
+    QCOMPARE(f.opened.size(), 1);
+    QCOMPARE(f.opened[0].entryMode, 'c');
+    QCOMPARE(f.opened[0].entryList, 'r');  // the reserve list's own entry, not a guest
+    QCOMPARE(f.opened[0].selReserve, 1);
+    QCOMPARE(rlist->selectedRow(), 1);
+
+    EntryListView *glist = f.window.guestView();
+    glist->selectRow(0);
+    QTest::mouseDClick(glist->viewport(), Qt::LeftButton, {}, f.rowPoint(glist, 0));
+    QCOMPARE(f.opened.size(), 2);
+    QCOMPARE(f.opened[1].entryList, 'g');
+    QCOMPARE(f.opened[1].selGuest, 0);
+}
+
+void TestListEditing::actionsWithoutSelectionDoNothing()
+{
+    ScriptedMessages messages;
+    Fixture f;
+    QTest::mouseDClick(f.window.guestView()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::keyClick(f.window.mealView(), Qt::Key_Return);
+    f.list.addGuest("Ann", -1, 0);
+    f.window.guestView()->clearSelectedRow();
+    QTest::mouseClick(f.button("gDelete"), Qt::LeftButton);
+    QVERIFY(f.opened.isEmpty());
+    QVERIFY(messages.asked().isEmpty());
+    QCOMPARE(f.list.guestCount(), 1);
+}
+
+void TestListEditing::deleteGuestAsksFirst_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<int>("guestsLeft");
+    QTest::newRow("yes") << MsgAnswer::Yes << 1;
+    QTest::newRow("no") << MsgAnswer::No << 2;
+}
+
+void TestListEditing::deleteGuestAsksFirst()
+{
+    QFETCH(MsgAnswer, answer);
+    QFETCH(int, guestsLeft);
+    ScriptedMessages messages;
+    Fixture f;
+    f.list.addMeal("Fish", 0);
+    f.list.addGuest("Brown", 0, 12);
+    f.list.addGuest("Smith", -1, 0);
+    f.window.guestView()->selectRow(0);
+    messages.script({answer});
+    QTest::mouseClick(f.button("gDelete"), Qt::LeftButton);
+    QCOMPARE(messages.asked().size(), 1);
+    const auto &asked = messages.asked()[0];
+    QCOMPARE(asked.text, "Delete: " + QString("Brown").leftJustified(33) + QString("Fish").leftJustified(23) + "12");
+    QCOMPARE(asked.title, QString("Delete"));
+    QCOMPARE(asked.buttons, MsgButtons::YesNo);
+    QCOMPARE(asked.icon, MsgIcon::Question);
+    QCOMPARE(f.list.guestCount(), guestsLeft);
+    QCOMPARE(mealCount(f.list.meals()[0]), guestsLeft == 1 ? 0 : 1);
+}
+
+void TestListEditing::deleteMealWarns()
+{
+    ScriptedMessages messages;
+    Fixture f;
+    f.list.addMeal("Chicken", 0);
+    for (const char *name : {"Ann", "Bob", "Cy"})
+        f.list.addGuest(name, 0, 1);
+    f.window.mealView()->selectRow(0);
+    QTest::mouseClick(f.button("mDelete"), Qt::LeftButton);
+    QCOMPARE(messages.asked()[0].text, "Delete: " + QString("Chicken").leftJustified(20) + "    3"
+                                           + "\n\nWARNING Meal Will Be Deleted\nFrom guest List Also");
+    QCOMPARE(f.list.mealsOnOffer(), 0);
+    QCOMPARE(f.list.guestsWithoutMeal(), 3);
+    QCOMPARE(f.edit.entryMode, 'd');
+    QVERIFY(!f.button("mDelete")->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestListEditing::deleteLastReserveDisablesButton()
+{
+    ScriptedMessages messages;
+    Fixture f;
+    f.list.addReserve("Only");
+    f.window.reserveView()->selectRow(0);
+    QTest::mouseClick(f.button("rDelete"), Qt::LeftButton);
+    QCOMPARE(messages.asked()[0].text, "Delete: " + QString("Only").leftJustified(30));
+    QCOMPARE(f.list.reserveCount(), 0);
+    QVERIFY(!f.button("rDelete")->isEnabled());
+}
+
+void TestListEditing::switchGuestWithReserve()
+{
+    ScriptedMessages messages;
+    Fixture f;
+    f.list.addMeal("Fish", 0);
+    f.list.addGuest("Brown", 0, 12);
+    f.list.addGuest("Adams", -1, 3);
+    f.list.addReserve("Jones");
+    const QStringList before = [&] {
+        QStringList t;
+        for (const char *n : {"totgest", "tottable", "totmeal", "totres", "totnotbl", "totnomeal"})
+            t << f.window.findChild<QLabel *>(n)->text();
+        return t;
+    }();
+
+    f.startDrag(f.window.reserveView(), 0);
+    EntryListView *glist = f.window.guestView();
+    // Row 1 (Brown) is under the pointer at 1.5 rows; the rule rounds to row 1.
+    QVERIFY(DragSimulation::drop(glist->viewport(), kReserveTag, QPoint(10, twipsToPixels(177 * 1.6))));
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(messages.asked()[0].title, QString("SWITCH"));
+    QCOMPARE(messages.asked()[0].text, "SWITCH\nguest List:     " + QString("Brown").leftJustified(30)
+                                           + "\n\nWITH\nReserve List:  " + QString("Jones").leftJustified(30));
+    QCOMPARE(f.list.findGuest("Brown"), -1);
+    const int jones = f.list.findGuest("Jones");
+    QVERIFY(jones >= 0);
+    QCOMPARE(guestTable(f.list.guests()[size_t(jones)]), 12);
+    QCOMPARE(QString::fromStdString(guestMeal(f.list.guests()[size_t(jones)])).trimmed(), QString("Fish"));
+    QCOMPARE(f.list.findReserve("Brown"), 0);
+    QStringList after;
+    for (const char *n : {"totgest", "tottable", "totmeal", "totres", "totnotbl", "totnomeal"})
+        after << f.window.findChild<QLabel *>(n)->text();
+    QCOMPARE(after, before);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestListEditing::switchKeepsNoMeal()
+{
+    ScriptedMessages messages;
+    Fixture f;
+    f.list.addMeal("Fish", 0);
+    f.list.addGuest("Brown", -1, 0);
+    f.list.addReserve("Jones");
+    f.startDrag(f.window.guestView(), 0);
+    QVERIFY(DragSimulation::drop(f.window.reserveView()->viewport(), kGuestTag, QPoint(10, 5)));
+    const int jones = f.list.findGuest("Jones");
+    QVERIFY(isBlank(guestMeal(f.list.guests()[size_t(jones)])));
+    QCOMPARE(f.list.guestsWithoutMeal(), 1);
+}
+
+void TestListEditing::switchAnsweredNo()
+{
+    ScriptedMessages messages;
+    Fixture f;
+    f.list.addGuest("Brown", -1, 0);
+    f.list.addReserve("Jones");
+    f.list.setDataChanged(false);
+    messages.script({MsgAnswer::No});
+    f.startDrag(f.window.reserveView(), 0);
+    DragSimulation::drop(f.window.guestView()->viewport(), kReserveTag, QPoint(10, 5));
+    QCOMPARE(f.list.findGuest("Brown"), 0);
+    QCOMPARE(f.list.findReserve("Jones"), 0);
+    QVERIFY(!f.list.dataChanged());
+}
+
+void TestListEditing::mealDropOnGuest_data()
+{
+    QTest::addColumn<int>("oldMeal");  // -1: none
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("mealsRise");  // the change of "Meals"
+    QTest::newRow("no meal before, no table") << -1 << 0 << 1;
+    QTest::newRow("other meal before, at a table") << 0 << 9 << 0;
+}
+
+void TestListEditing::mealDropOnGuest()
+{
+    QFETCH(int, oldMeal);
+    QFETCH(int, table);
+    QFETCH(int, mealsRise);
+    Fixture f;
+    f.list.addMeal("Beef", 0);
+    f.list.addMeal("Veal", 0);
+    f.list.addGuest("Ann", oldMeal, table);
+    f.list.addGuest("Zed", 0, 0);
+    const int mealsBefore = f.list.guestsWithMeal();
+    f.startDrag(f.window.mealView(), 1);  // Veal
+    QCOMPARE(f.edit.selMeal, 1);
+    EntryListView *glist = f.window.guestView();
+    QVERIFY(DragSimulation::drop(glist->viewport(), kMealTag, QPoint(10, 3)));
+    const int ann = f.list.findGuest("Ann");
+    QCOMPARE(QString::fromStdString(guestMeal(f.list.guests()[size_t(ann)])).trimmed(), QString("Veal"));
+    QCOMPARE(guestTable(f.list.guests()[size_t(ann)]), table);
+    QCOMPARE(mealCount(f.list.meals()[1]), 1);
+    // Beef keeps only Zed, whether or not Ann had it before.
+    QCOMPARE(mealCount(f.list.meals()[0]), 1);
+    QCOMPARE(f.list.guestsWithMeal(), mealsBefore + mealsRise);
+    QVERIFY(f.opened.isEmpty());
+}
+
+void TestListEditing::reserveDroppedOnEmptyGuestList()
+{
+    Fixture f;
+    f.list.addReserve("Jones");
+    f.startDrag(f.window.reserveView(), 0);
+    QCOMPARE(DragSimulation::move(f.window.guestView()->viewport(), kReserveTag, QPoint(10, 10)), Qt::CopyAction);
+    QVERIFY(DragSimulation::drop(f.window.guestView()->viewport(), kReserveTag, QPoint(10, 10)));
+    QCOMPARE(f.opened.size(), 1);
+    QCOMPARE(f.opened[0].entryMode, 'a');
+    QCOMPARE(f.opened[0].entryList, 'g');
+    QVERIFY(f.opened[0].moveFlag);
+    QCOMPARE(QString::fromStdString(f.opened[0].moveName), QString("Jones").leftJustified(30));
+    QVERIFY(!f.edit.moveFlag);
+}
+
+void TestListEditing::reserveDroppedOnAddGuest()
+{
+    // Even with a guest selected, the Add button means "move through the dialog".
+    Fixture f;
+    f.list.addGuest("Ann", -1, 0);
+    f.list.addReserve("Jones");
+    f.window.guestView()->selectRow(0);
+    f.startDrag(f.window.reserveView(), 0);
+    QCOMPARE(DragSimulation::move(f.button("gAdd"), kReserveTag, QPoint(5, 5)), Qt::MoveAction);
+    QCOMPARE(DragSimulation::move(f.button("gAdd"), kGuestTag, QPoint(5, 5)), Qt::IgnoreAction);
+    QVERIFY(DragSimulation::drop(f.button("gAdd"), kReserveTag, QPoint(5, 5)));
+    QCOMPARE(f.opened.size(), 1);
+    QVERIFY(f.opened[0].moveFlag);
+    QCOMPARE(f.opened[0].entryList, 'g');
+    QCOMPARE(f.opened[0].selReserve, 0);
+}
+
+void TestListEditing::guestDroppedOnEmptyReserveList()
+{
+    Fixture f;
+    f.list.addGuest("Ann", -1, 0);
+    f.startDrag(f.window.guestView(), 0);
+    QVERIFY(DragSimulation::drop(f.window.reserveView()->viewport(), kGuestTag, QPoint(10, 10)));
+    QCOMPARE(f.opened.size(), 1);
+    QCOMPARE(f.opened[0].entryList, 'r');
+    QVERIFY(f.opened[0].moveFlag);
+    QCOMPARE(QString::fromStdString(f.opened[0].moveName), QString("Ann").leftJustified(30));
+}
+
+void TestListEditing::dragOverSelectsRowAndShowsDropCursor()
+{
+    Fixture f;
+    for (int i = 0; i < 60; ++i)
+        f.list.addReserve((i < 10 ? "Name0" : "Name") + std::to_string(i));
+    f.list.addGuest("Ann", -1, 0);
+    EntryListView *rlist = f.window.reserveView();
+    rlist->scrollTo(rlist->model()->index(20, 0), QAbstractItemView::PositionAtTop);
+    QCOMPARE(rlist->topIndex(), 20);
+    f.startDrag(f.window.guestView(), 0);
+    QWidget *vp = rlist->viewport();
+    const int offset = vp->mapTo(rlist, QPoint(0, 0)).y();
+    // Pointer at 90, 270 and 450 twips from the list's top.
+    QCOMPARE(DragSimulation::move(vp, kGuestTag, QPoint(10, twipsToPixels(90) - offset)), Qt::MoveAction);
+    QCOMPARE(rlist->selectedRow(), 20);
+    DragSimulation::move(vp, kGuestTag, QPoint(10, twipsToPixels(270) - offset));
+    QCOMPARE(rlist->selectedRow(), 21);
+    DragSimulation::move(vp, kGuestTag, QPoint(10, twipsToPixels(450) - offset));
+    QCOMPARE(rlist->selectedRow(), 21);
+}
+
+void TestListEditing::dragLeavingClearsSelection()
+{
+    Fixture f;
+    f.list.addGuest("Ann", -1, 0);
+    f.list.addReserve("Jones");
+    f.startDrag(f.window.reserveView(), 0);
+    QWidget *vp = f.window.guestView()->viewport();
+    DragSimulation::move(vp, kReserveTag, QPoint(10, 3));
+    QCOMPARE(f.window.guestView()->selectedRow(), 0);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(vp, &leave);
+    QCOMPARE(f.window.guestView()->selectedRow(), -1);
+}
+
+void TestListEditing::dropsTheListDoesNotTake_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("meal on reserve list") << "rlist" << kMealTag;
+    QTest::newRow("guest on guest list") << "glist" << kGuestTag;
+    QTest::newRow("anything on meal list") << "mlist" << kReserveTag;
+    QTest::newRow("guest on Add a Guest") << "gAdd" << kGuestTag;
+    QTest::newRow("reserve on Add a Name") << "rAdd" << kReserveTag;
+    QTest::newRow("meal on Add a Meal") << "mAdd" << kMealTag;
+}
+
+void TestListEditing::dropsTheListDoesNotTake()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, tag);
+    ScriptedMessages messages;
+    Fixture f;
+    f.list.addMeal("Fish", 0);
+    f.list.addGuest("Ann", -1, 0);
+    f.list.addReserve("Jones");
+    f.list.setDataChanged(false);
+    f.startDrag(f.window.guestView(), 0);
+    f.startDrag(f.window.reserveView(), 0);
+    f.startDrag(f.window.mealView(), 0);
+    QWidget *w = dropTargetOf(f.window.findChild<QWidget *>(target));
+    QCOMPARE(DragSimulation::move(w, tag, QPoint(5, 5)), Qt::IgnoreAction);
+    QVERIFY(!DragSimulation::drop(w, tag, QPoint(5, 5)));
+    QVERIFY(f.opened.isEmpty());
+    QVERIFY(messages.asked().isEmpty());
+    QVERIFY(!f.list.dataChanged());
+}
+
+QTEST_MAIN(TestListEditing)
+#include "test_listediting.moc"
