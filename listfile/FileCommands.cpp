@@ -23,8 +23,8 @@ const QString kErrorTitle = QStringLiteral("ERROR");
 
 QString invalidFormatText(const QString &bareName)
 {
-    return QStringLiteral("Cannot Open  '") + bareName + QStringLiteral("'") + QChar(u'\n')
-           + QStringLiteral(" File Format Is Invalid");
+    return QStringLiteral("Cannot Open  '") + bareName + QStringLiteral("'") + QChar(u'\n') +
+           QStringLiteral(" File Format Is Invalid");
 }
 
 } // namespace
@@ -33,9 +33,8 @@ FileCommands::FileCommands(GuestList &list, QWidget *parent) : list_(list), pare
 
 FileCommands::Answer FileCommands::askSaveBefore(const QString &text, bool withCancel)
 {
-    const MsgAnswer a = services().messages->show(parent_, text, kExitTitle,
-                                                  withCancel ? MsgButtons::YesNoCancel : MsgButtons::YesNo,
-                                                  MsgIcon::Question);
+    const MsgAnswer a = services().messages->show(
+        parent_, text, kExitTitle, withCancel ? MsgButtons::YesNoCancel : MsgButtons::YesNo, MsgIcon::Question);
     if (a == MsgAnswer::Yes)
         return Answer::Yes;
     if (a == MsgAnswer::No)
@@ -75,8 +74,8 @@ FileCommands::SaveOutcome FileCommands::saveRoutine()
     if (!saver.save(currentPath_, list_.state())) {
         busy.reset();
         // The old file is intact and the list still unsaved.
-        showError(QStringLiteral("Cannot Save '%1'\n%2").arg(QDir::toNativeSeparators(currentPath_),
-                                                            saver.errorString()));
+        showError(
+            QStringLiteral("Cannot Save '%1'\n%2").arg(QDir::toNativeSeparators(currentPath_), saver.errorString()));
         return SaveOutcome::Failed;
     }
     list_.setDataChanged(false);

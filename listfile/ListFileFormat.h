@@ -24,7 +24,7 @@ inline constexpr size_t kReservedOffset = 73;
 inline constexpr size_t kReservedSize = 50;
 inline constexpr size_t kTableIndexOffset = 123;
 inline constexpr size_t kTableRecordSize = 2 * (kTableCapacity + 1);
-inline constexpr size_t kRecordsOffset = kTableIndexOffset + kTableRecords * kTableRecordSize;  // 10323
+inline constexpr size_t kRecordsOffset = kTableIndexOffset + kTableRecords * kTableRecordSize; // 10323
 
 inline constexpr size_t kGuestRecordSize = 58;
 inline constexpr size_t kReserveRecordSize = 30;

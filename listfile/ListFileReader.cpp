@@ -57,8 +57,8 @@ bool ListFileReader::read(std::string_view bytes)
         return fail("The file claims more than 10 meals.");
 
     const auto records = [](int count) { return size_t(count > 0 ? count : 0); };
-    const size_t needed = kRecordsOffset + kGuestRecordSize * records(guestCount)
-                          + kReserveRecordSize * records(reserveCount) + kMealRecordSize * records(mealCount);
+    const size_t needed = kRecordsOffset + kGuestRecordSize * records(guestCount) +
+                          kReserveRecordSize * records(reserveCount) + kMealRecordSize * records(mealCount);
     if (bytes.size() < needed)
         return fail("The file is shorter than its counts of guests, reserve names and meals imply.");
 

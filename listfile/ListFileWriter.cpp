@@ -49,8 +49,8 @@ std::string ListFileWriter::toBytes(const ListState &s)
     }
 
     std::string out;
-    out.reserve(kRecordsOffset + kGuestRecordSize * s.guests.size() + kReserveRecordSize * s.reserves.size()
-                + kMealRecordSize * s.meals.size());
+    out.reserve(kRecordsOffset + kGuestRecordSize * s.guests.size() + kReserveRecordSize * s.reserves.size() +
+                kMealRecordSize * s.meals.size());
     out += kSignature;
     putWord(out, int(s.guests.size()));
     putWord(out, int(s.reserves.size()));

@@ -1,0 +1,581 @@
+#include "listfile/ListFileReader.h"
+#include "listfile/ListFileWriter.h"
+#include "model/GuestList.h"
+#include "model/Lines.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <random>
+#include <sstream>
+#include <streambuf>
+
+using namespace corv;
+
+namespace {
+
+using Builder = void (*)(GuestList &);
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(CORV_TEST_DATA "/listfile/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return f.readAll();
+}
+
+std::string_view view(const QByteArray &bytes)
+{
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
+QByteArray bytesOf(const ListState &state)
+{
+    ListFileWriter writer;
+    std::ostringstream out;
+    if (!writer.write(out, state))
+        qFatal("write failed: %s", writer.errorString().c_str());
+    const std::string s = out.str();
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+QStringList toList(const std::vector<std::string> &lines)
+{
+    QStringList out;
+    for (const auto &l : lines)
+        out << QString::fromLatin1(l.data(), qsizetype(l.size()));
+    return out;
+}
+
+void setWord(QByteArray &bytes, int offset, int value)
+{
+    bytes[offset] = char(value & 0xff);
+    bytes[offset + 1] = char((value >> 8) & 0xff);
+}
+
+// The small fixture's three guests: Adams John (Chicken, table 5), Brown Mary
+// (Fish, no table), Clark Ann (no meal, table 12).
+void buildSmall(GuestList &list)
+{
+    list.addMeal("Veal", 0);
+    list.addMeal("Fish", 0);
+    list.addMeal("Chicken", 0);
+    list.addGuest("Clark Ann", -1, 12);
+    list.addGuest("Brown Mary", list.findMeal("Fish"), 0);
+    list.addGuest("Adams John", list.findMeal("Chicken"), 5);
+    list.addReserve("Zed Zulu");
+    list.setListHeading("Smith Wedding");
+}
+
+void buildEmpty(GuestList &) {}
+
+void buildOneBareGuest(GuestList &list)
+{
+    list.addGuest("Smith", -1, 0);
+}
+
+// Index positions shifted by inserts and removals, leftovers behind the counts,
+// a renamed and a removed meal.
+void buildEdited(GuestList &list)
+{
+    list.addMeal("Chicken", 0);
+    list.addMeal("Fish", 0);
+    list.addMeal("Beef", 0);
+    const char *names[] = {"Oscar", "Alice", "Mike", "Bella", "Zoe", "Carl", "Nina", "Dora", "Yann", "Eve"};
+    int i = 0;
+    for (const char *n : names) {
+        list.addGuest(n, i % 4 == 3 ? -1 : i % 3, i % 5 == 4 ? 0 : 1 + i % 3);
+        ++i;
+    }
+    list.removeGuest(list.findGuest("Mike"));
+    list.removeGuest(list.findGuest("Alice"));
+    list.renameMeal(list.findMeal("Fish"), "Salmon");
+    list.removeMeal(list.findMeal("Beef"));
+    list.addReserve("Quentin");
+    list.addReserve("Abel");
+    list.removeReserve(list.findReserve("Quentin"));
+    list.setListHeading("  Spring   Dinner  ");
+}
+
+void buildFull(GuestList &list)
+{
+    for (int m = 0; m < kMaxMeals; ++m)
+        list.addMeal("Meal " + std::to_string(m), 0);
+    for (int r = 0; r < kMaxReserves; ++r)
+        list.addReserve("Reserve " + std::to_string(r));
+    // Tables 1 and 99 full, table 100 never used.
+    for (int g = 0; g < 2 * kTableCapacity; ++g)
+        list.addGuest("Guest " + std::to_string(g), g % kMaxMeals, g < kTableCapacity ? 1 : 99);
+}
+
+void buildRandom(GuestList &list)
+{
+    std::mt19937 rng(20240501);
+    for (int m = 0; m < 6; ++m)
+        list.addMeal("Dish " + std::to_string(m), 0);
+    for (int step = 0; step < 600; ++step) {
+        const int op = int(rng() % 10);
+        if (op < 6 || list.guests().empty()) {
+            const std::string name = "G" + std::to_string(rng() % 100000);
+            if (list.findGuest(name) >= 0)
+                continue;
+            int t = int(rng() % 12);
+            if (t > 0 && list.guestsAtTable(t) >= kTableCapacity)
+                t = 0;
+            list.addGuest(name, int(rng() % 7) - 1, t);
+        } else if (op < 9) {
+            list.removeGuest(int(rng() % list.guests().size()));
+        } else if (list.reserveCount() < kMaxReserves) {
+            list.addReserve("R" + std::to_string(rng() % 1000));
+        }
+    }
+}
+
+// Counters and index recomputed from the lines in the plainest way.
+void checkInvariants(const ListState &s)
+{
+    QCOMPARE(s.guestCount, int(s.guests.size()));
+    int withMeal = 0, withoutMeal = 0, withoutTable = 0, tables = 0;
+    for (const auto &g : s.guests) {
+        QVERIFY(g.size() >= 56);
+        (isBlank(g.substr(33, 20)) ? withoutMeal : withMeal)++;
+        const int t = g.size() < 58 ? 0 : std::atoi(g.substr(56, 2).c_str());
+        QVERIFY2(t >= 0 && t <= 99, g.c_str());
+        withoutTable += t == 0 ? 1 : 0;
+    }
+    QCOMPARE(s.guestsWithMeal, withMeal);
+    QCOMPARE(s.guestsWithoutMeal, withoutMeal);
+    QCOMPARE(s.guestsWithoutTable, withoutTable);
+    for (const auto &m : s.meals) {
+        int n = 0;
+        for (const auto &g : s.guests)
+            n += g.substr(33, 20) == m.substr(0, 20) ? 1 : 0;
+        QCOMPARE(std::atoi(m.substr(21, 4).c_str()), n);
+    }
+    for (int t = 1; t <= 100; ++t) {
+        std::vector<int> expected;
+        for (size_t p = 0; p < s.guests.size(); ++p) {
+            if (s.guests[p].size() >= 58 && std::atoi(s.guests[p].substr(56, 2).c_str()) == t)
+                expected.push_back(int(p));
+        }
+        const TableRecord &rec = s.table(t);
+        QCOMPARE(int(rec[0]), int(expected.size()));
+        for (size_t j = 0; j < expected.size(); ++j)
+            QCOMPARE(int(rec[j + 1]), expected[j]);
+        tables += expected.empty() ? 0 : 1;
+    }
+    QCOMPARE(s.tablesInUse, tables);
+    for (const auto *list : {&s.guests, &s.reserves, &s.meals}) {
+        for (size_t i = 1; i < list->size(); ++i)
+            QVERIFY(compareLines((*list)[i - 1], (*list)[i]) <= 0);
+    }
+}
+
+// Accepts `limit` bytes, then fails every write.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::streamsize limit) : left_(limit) {}
+
+protected:
+    std::streamsize xsputn(const char *, std::streamsize n) override
+    {
+        const std::streamsize taken = std::min(n, left_);
+        left_ -= taken;
+        return taken;
+    }
+    int_type overflow(int_type ch) override
+    {
+        if (left_ <= 0 || traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::eof();
+        --left_;
+        return ch;
+    }
+
+private:
+    std::streamsize left_;
+};
+
+enum class Outcome { Refused, AsStored, Repaired };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Builder)
+Q_DECLARE_METATYPE(Outcome)
+
+class TestListFile : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void matchesHandBuiltFixture();
+    void readsHandBuiltFixture();
+    void emptyListIsHeaderAndIndexOnly();
+    void headingTrimmedOnRead_data();
+    void headingTrimmedOnRead();
+    void brokenFiles_data();
+    void brokenFiles();
+    void everyTruncationRefused();
+    void writeFailsPartWay_data();
+    void writeFailsPartWay();
+    void writerRefusesWhatTheFormatCannotHold();
+};
+
+void TestListFile::roundTrip_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("empty") << Builder(buildEmpty);
+    QTest::newRow("one guest, no meal, no table") << Builder(buildOneBareGuest);
+    QTest::newRow("small") << Builder(buildSmall);
+    QTest::newRow("edited: shifted index, renamed and removed meal") << Builder(buildEdited);
+    QTest::newRow("full: 100 reserves, 10 meals, two full tables") << Builder(buildFull);
+    QTest::newRow("random edits") << Builder(buildRandom);
+}
+
+void TestListFile::roundTrip()
+{
+    QFETCH(Builder, build);
+    GuestList list;
+    build(list);
+    const ListState &before = list.state();
+    QVERIFY(derivedDataConsistent(before));
+
+    const QByteArray bytes = bytesOf(before);
+    QCOMPARE(bytes.size(),
+             qsizetype(10323 + 58 * before.guests.size() + 30 * before.reserves.size() + 25 * before.meals.size()));
+
+    ListFileReader reader;
+    std::istringstream in(bytes.toStdString());
+    QVERIFY2(reader.read(in), reader.errorString().c_str());
+    QVERIFY(!reader.repaired());
+    const ListState &after = reader.state();
+
+    // Guest lines come back in their 58-byte record form.
+    QCOMPARE(after.guests.size(), before.guests.size());
+    for (size_t i = 0; i < before.guests.size(); ++i)
+        QCOMPARE(after.guests[i], fitText(before.guests[i], 58));
+    QCOMPARE(toList(after.reserves), toList(before.reserves));
+    QCOMPARE(toList(after.meals), toList(before.meals));
+    QCOMPARE(after.guestCount, before.guestCount);
+    QCOMPARE(after.tablesInUse, before.tablesInUse);
+    QCOMPARE(after.guestsWithMeal, before.guestsWithMeal);
+    QCOMPARE(after.guestsWithoutTable, before.guestsWithoutTable);
+    QCOMPARE(after.guestsWithoutMeal, before.guestsWithoutMeal);
+    QCOMPARE(after.listHeading, trimmed(before.listHeading));
+    for (int t = 1; t <= 100; ++t) {
+        const int n = before.table(t)[0];
+        QCOMPARE(after.table(t)[0], before.table(t)[0]);
+        for (int j = 1; j <= n; ++j)
+            QCOMPARE(after.table(t)[size_t(j)], before.table(t)[size_t(j)]);
+    }
+
+    // The model takes the list as it is and keeps working on it.
+    GuestList loaded;
+    loaded.replaceAll(reader.takeState());
+    QVERIFY(!loaded.dataChanged());
+    checkInvariants(loaded.state());
+    if (!loaded.guests().empty()) {
+        loaded.removeGuest(0);
+        checkInvariants(loaded.state());
+    }
+
+    // Read and written again, the list gives the same bytes (the heading was trimmed).
+    ListFileReader second;
+    QVERIFY(second.read(view(bytes)));
+    ListState reread = second.takeState();
+    reread.listHeading = before.listHeading;
+    QCOMPARE(bytesOf(reread), bytes);
+}
+
+void TestListFile::matchesHandBuiltFixture()
+{
+    GuestList list;
+    buildSmall(list);
+    const QByteArray expected = fixture("small.LST");
+    const QByteArray written = bytesOf(list.state());
+    QCOMPARE(written.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (written[i] != expected[i])
+            QFAIL(qPrintable(QStringLiteral("first difference at offset %1").arg(i)));
+    }
+}
+
+void TestListFile::readsHandBuiltFixture()
+{
+    ListFileReader reader;
+    QVERIFY(reader.read(view(fixture("small.LST"))));
+    QVERIFY(!reader.repaired());
+    const ListState &s = reader.state();
+    auto guest = [](const char *name, const char *meal, const char *table) {
+        return QString::fromLatin1(name).leftJustified(30) + "   " + QString::fromLatin1(meal).leftJustified(20) +
+               "   " + table;
+    };
+    QCOMPARE(toList(s.guests), QStringList({guest("Adams John", "Chicken", " 5"), guest("Brown Mary", "Fish", "  "),
+                                            guest("Clark Ann", "", "12")}));
+    // A guest without a table keeps its two blanks and reads as no table.
+    QCOMPARE(s.guests[1].size(), size_t(58));
+    QCOMPARE(guestTable(s.guests[1]), 0);
+    QCOMPARE(toList(s.reserves), QStringList{QStringLiteral("Zed Zulu").leftJustified(30)});
+    // A meal nobody chose is stored as three blanks and 0.
+    QCOMPARE(toList(s.meals), QStringList({QStringLiteral("Chicken").leftJustified(20) + "    1",
+                                           QStringLiteral("Fish").leftJustified(20) + "    1",
+                                           QStringLiteral("Veal").leftJustified(20) + "    0"}));
+    QCOMPARE(s.listHeading, std::string("Smith Wedding"));
+    QCOMPARE(s.guestCount, 3);
+    QCOMPARE(s.tablesInUse, 2);
+    QCOMPARE(s.guestsWithMeal, 2);
+    QCOMPARE(s.guestsWithoutMeal, 1);
+    QCOMPARE(s.guestsWithoutTable, 1);
+    QCOMPARE(int(s.table(5)[0]), 1);
+    QCOMPARE(int(s.table(5)[1]), 0);
+    QCOMPARE(int(s.table(12)[0]), 1);
+    QCOMPARE(int(s.table(12)[1]), 2);
+    checkInvariants(s);
+}
+
+void TestListFile::emptyListIsHeaderAndIndexOnly()
+{
+    GuestList list;
+    const QByteArray bytes = bytesOf(list.state());
+    QCOMPARE(bytes.size(), 10323);
+    QCOMPARE(bytes.left(19), QByteArray("Corvelantine  v1.00"));
+    QCOMPARE(bytes.mid(19, 14), QByteArray(14, '\0'));
+    QCOMPARE(bytes.mid(33, 40), QByteArray("Corvelantine").leftJustified(40, ' '));
+    QCOMPARE(bytes.mid(73), QByteArray(10323 - 73, '\0'));
+
+    ListFileReader reader;
+    QVERIFY(reader.read(view(bytes)));
+    QVERIFY(reader.state().guests.empty() && reader.state().reserves.empty() && reader.state().meals.empty());
+    QCOMPARE(reader.state().listHeading, std::string("Corvelantine"));
+}
+
+void TestListFile::headingTrimmedOnRead_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("read");
+    QTest::newRow("plain") << QByteArray("Dinner") << QByteArray("Dinner");
+    QTest::newRow("leading and trailing blanks") << QByteArray("   Spring  Dinner   ") << QByteArray("Spring  Dinner");
+    QTest::newRow("all blanks") << QByteArray("        ") << QByteArray();
+    QTest::newRow("full 40") << QByteArray(40, 'H') << QByteArray(40, 'H');
+    QTest::newRow("longer than 40 is cut") << QByteArray(45, 'x') << QByteArray(40, 'x');
+}
+
+void TestListFile::headingTrimmedOnRead()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, read);
+    ListState s;
+    s.listHeading = stored.toStdString();
+    const QByteArray bytes = bytesOf(s);
+    QCOMPARE(bytes.mid(33, 40), stored.left(40).leftJustified(40, ' '));
+    ListFileReader reader;
+    QVERIFY(reader.read(view(bytes)));
+    QCOMPARE(QByteArray::fromStdString(reader.state().listHeading), read);
+}
+
+void TestListFile::brokenFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QStringList>("guests"); // names of the guests loaded, in order
+
+    const QByteArray small = fixture("small.LST");
+    const QStringList smallGuests{"Adams John", "Brown Mary", "Clark Ann"};
+    const int guestAt = 10323, reserveAt = guestAt + 3 * 58, mealAt = reserveAt + 30;
+    auto table = [](int t) { return 123 + (t - 1) * 102; };
+
+    for (int i = 0; i < 19; ++i) {
+        QByteArray b = small;
+        b[i] = b[i] == ' ' ? '_' : char(b[i] ^ 0x20);
+        QTest::addRow("signature byte %d changed", i) << b << Outcome::Refused << QStringList();
+    }
+    QTest::newRow("empty file") << QByteArray() << Outcome::Refused << QStringList();
+    QTest::newRow("18 bytes") << small.left(18) << Outcome::Refused << QStringList();
+    QTest::newRow("signature only") << small.left(19) << Outcome::Refused << QStringList();
+    QTest::newRow("ends inside the table index") << small.left(10322) << Outcome::Refused << QStringList();
+    QTest::newRow("last meal record cut short") << small.chopped(1) << Outcome::Refused << QStringList();
+    {
+        QByteArray b = small;
+        setWord(b, 19, 4);
+        QTest::newRow("one guest more than stored") << b << Outcome::Refused << QStringList();
+        setWord(b, 19, 32767);
+        QTest::newRow("guest count the file cannot hold") << b << Outcome::Refused << QStringList();
+    }
+    {
+        QByteArray b = small + QByteArray(101 * 30, ' ');
+        setWord(b, 21, 101);
+        QTest::newRow("101 reserve names") << b << Outcome::Refused << QStringList();
+    }
+    {
+        QByteArray b = small + QByteArray(11 * 25, ' ');
+        setWord(b, 23, 11);
+        QTest::newRow("11 meals") << b << Outcome::Refused << QStringList();
+    }
+
+    // Negative counts read no records; what follows is read as the next kind.
+    {
+        QByteArray b = small.left(guestAt) + small.mid(reserveAt);
+        setWord(b, 19, -1);
+        QTest::newRow("negative guest count") << b << Outcome::Repaired << QStringList();
+    }
+    {
+        QByteArray b = small.left(reserveAt) + small.mid(mealAt);
+        setWord(b, 21, -3);
+        QTest::newRow("negative reserve count") << b << Outcome::AsStored << smallGuests;
+    }
+    {
+        QByteArray b = small.left(mealAt);
+        setWord(b, 23, -32768);
+        QTest::newRow("negative meal count") << b << Outcome::AsStored << smallGuests;
+    }
+
+    {
+        QByteArray b = small;
+        setWord(b, table(5) + 2, 3);
+        QTest::newRow("position past the guest list") << b << Outcome::Repaired << smallGuests;
+        setWord(b, table(5) + 2, -7);
+        QTest::newRow("negative position") << b << Outcome::Repaired << smallGuests;
+    }
+    {
+        QByteArray b = small;
+        setWord(b, table(5), 51);
+        QTest::newRow("51 guests at a table") << b << Outcome::Repaired << smallGuests;
+        setWord(b, table(5), -1);
+        QTest::newRow("negative table count") << b << Outcome::Repaired << smallGuests;
+    }
+    {
+        QByteArray b = small;
+        setWord(b, table(100), 1);
+        QTest::newRow("guest at table 100") << b << Outcome::Repaired << smallGuests;
+    }
+    {
+        QByteArray b = small;
+        b.replace(guestAt, 58, small.mid(guestAt + 2 * 58, 58));
+        b.replace(guestAt + 2 * 58, 58, small.mid(guestAt, 58));
+        QTest::newRow("guests out of order") << b << Outcome::Repaired << smallGuests;
+    }
+    {
+        QByteArray b = small;
+        b.replace(mealAt, 25, small.mid(mealAt + 2 * 25, 25));
+        b.replace(mealAt + 2 * 25, 25, small.mid(mealAt, 25));
+        QTest::newRow("meals out of order") << b << Outcome::Repaired << smallGuests;
+    }
+    {
+        QByteArray b = small;
+        setWord(b, 31, 9);
+        QTest::newRow("wrong tables in use") << b << Outcome::Repaired << smallGuests;
+        b = small;
+        setWord(b, 25, 0);
+        setWord(b, 27, 3);
+        setWord(b, 29, -2);
+        QTest::newRow("wrong meal and table counters") << b << Outcome::Repaired << smallGuests;
+        b = small;
+        b.replace(mealAt + 21, 4, "   7");
+        QTest::newRow("wrong meal count") << b << Outcome::Repaired << smallGuests;
+    }
+    {
+        QByteArray b = small;
+        b.replace(guestAt + 2 * 58 + 56, 2, " 0");
+        QTest::newRow("table field 0") << b << Outcome::Repaired << smallGuests;
+        b.replace(guestAt + 2 * 58 + 56, 2, "-4");
+        QTest::newRow("negative table field") << b << Outcome::Repaired << smallGuests;
+    }
+    {
+        QByteArray b = small;
+        b.replace(73, 50, QByteArray(50, char(0xff)));
+        QTest::newRow("junk in the reserved block") << b << Outcome::AsStored << smallGuests;
+    }
+    {
+        QByteArray b = small;
+        b.replace(table(7) + 2, 100, QByteArray(100, char(0x7f)));
+        b.replace(table(5) + 4, 98, QByteArray(98, char(0x80)));
+        QTest::newRow("junk behind the table counts") << b << Outcome::AsStored << smallGuests;
+    }
+    QTest::newRow("bytes after the last meal") << small + QByteArray("trailing") << Outcome::AsStored << smallGuests;
+}
+
+void TestListFile::brokenFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Outcome, outcome);
+    QFETCH(QStringList, guests);
+
+    ListFileReader reader;
+    const bool ok = reader.read(view(bytes));
+    if (outcome == Outcome::Refused) {
+        QVERIFY(!ok);
+        QVERIFY(!reader.errorString().empty());
+        return;
+    }
+    QVERIFY2(ok, reader.errorString().c_str());
+    QCOMPARE(reader.repaired(), outcome == Outcome::Repaired);
+    const ListState &s = reader.state();
+    checkInvariants(s);
+    QStringList names;
+    for (const auto &g : s.guests)
+        names << QString::fromStdString(trimmed(guestName(g)));
+    QCOMPARE(names, guests);
+    // The repaired list is what its own file now holds.
+    ListFileReader again;
+    QVERIFY(again.read(view(bytesOf(s))));
+    QVERIFY(!again.repaired());
+}
+
+void TestListFile::everyTruncationRefused()
+{
+    const QByteArray small = fixture("small.LST");
+    ListFileReader reader;
+    for (qsizetype n = 0; n < small.size(); ++n) {
+        if (reader.read(view(small.left(n))))
+            QFAIL(qPrintable(QStringLiteral("a file cut to %1 bytes was accepted").arg(n)));
+    }
+    QVERIFY(reader.read(view(small)));
+}
+
+void TestListFile::writeFailsPartWay_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("nothing written") << 0;
+    QTest::newRow("signature only") << 19;
+    QTest::newRow("inside the index") << 5000;
+    QTest::newRow("inside the guest records") << 10400;
+    QTest::newRow("one byte short") << 10601;
+}
+
+void TestListFile::writeFailsPartWay()
+{
+    QFETCH(int, limit);
+    GuestList list;
+    buildSmall(list);
+    FailingBuffer buffer(limit);
+    std::ostream out(&buffer);
+    ListFileWriter writer;
+    QVERIFY(!writer.write(out, list.state()));
+    QVERIFY(!writer.errorString().empty());
+}
+
+void TestListFile::writerRefusesWhatTheFormatCannotHold()
+{
+    ListState s;
+    s.reserves.assign(101, std::string(30, 'r'));
+    ListFileWriter writer;
+    QVERIFY(writer.toBytes(s).empty());
+    QVERIFY(!writer.errorString().empty());
+
+    s = ListState{};
+    s.meals.assign(11, makeMealLine("Meal", 0));
+    QVERIFY(writer.toBytes(s).empty());
+
+    s = ListState{};
+    s.guests.assign(size_t(kMaxGuests) + 1, makeGuestLine("G", "", 0));
+    std::ostringstream out;
+    QVERIFY(!writer.write(out, s));
+    QVERIFY(out.str().empty());
+
+    // At the limit it writes.
+    s.guests.resize(size_t(kMaxGuests));
+    s.guestCount = s.guestsWithoutMeal = s.guestsWithoutTable = kMaxGuests;
+    QCOMPARE(writer.toBytes(s).size(), size_t(10323 + 58 * kMaxGuests));
+}
+
+QTEST_APPLESS_MAIN(TestListFile)
+#include "test_listfile.moc"
