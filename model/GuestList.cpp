@@ -260,11 +260,27 @@ void GuestList::mealProcedure(int p, bool rename, std::string_view newName)
 }
 
 namespace {
+// Whether the comparison key of field equals key, without building the field's key.
+bool keyEquals(std::string_view field, const std::string &key)
+{
+    size_t k = 0;
+    for (char c : field) {
+        char f = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        if (!((f >= 'A' && f <= 'Z') || (f >= '0' && f <= '9')))
+            continue;
+        if (k == key.size() || key[k] != f)
+            return false;
+        ++k;
+    }
+    return k == key.size();
+}
+
 int findByKey(const std::vector<std::string> &list, std::string_view text, int width)
 {
     const std::string key = comparisonKey(fitText(text, kNameWidth));
     for (size_t i = 0; i < list.size(); ++i) {
-        if (comparisonKey(column(list[i], 0, width)) == key)
+        std::string_view line(list[i]);
+        if (keyEquals(line.substr(0, std::min(line.size(), size_t(width))), key))
             return int(i);
     }
     return -1;
