@@ -1,36 +1,19 @@
 #include "printing/PrintValues.h"
 #include "printing/WPRCNL.h"
 #include "printing/WPRPG.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using namespace corv;
 using corv::test::ScriptedMessages;
+using corv::test::whenModal;
 
 namespace {
-
-// Runs `action` on the first modal dialog of class `className` once it is up.
-void whenModal(QObject *context, const char *className, std::function<void(QWidget *)> action)
-{
-    auto *timer = new QTimer(context);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, className, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->inherits(className))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
 
 void retype(QLineEdit *box, const QString &text)
 {
@@ -228,7 +211,7 @@ void TestPrintDialogs::printingDialogCancel()
     PrintValues values;
     // Long enough that only the user can close it.
     WPRCNL dialog(values, nullptr, 600000);
-    whenModal(this, "corv::WPRCNL", [escape](QWidget *modal) {
+    whenModal<WPRCNL>([escape](WPRCNL *modal) {
         if (escape)
             QTest::keyClick(modal, Qt::Key_Escape);
         else
@@ -246,7 +229,7 @@ void TestPrintDialogs::printingDialogKeepsArrowOverBusyPreview()
     PrintValues values;
     WPRCNL dialog(values, &preview, 600000);
     Qt::CursorShape shape = Qt::BlankCursor;
-    whenModal(this, "corv::WPRCNL", [&shape](QWidget *modal) {
+    whenModal<WPRCNL>([&shape](WPRCNL *modal) {
         shape = modal->cursor().shape();
         QTest::mouseClick(modal->findChild<QPushButton *>("pCancel"), Qt::LeftButton);
     });
