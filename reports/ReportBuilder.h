@@ -5,10 +5,18 @@
 #include "platform/DateService.h"
 #include "reports/ReportTypes.h"
 
+#include <string>
+
 namespace corv {
 
 // Fills `report` from the list and the selection. The title is the kind's title,
 // or left as it was for NotChosen; the date is today's as "mm/dd/yy".
 void buildReport(const ListState &list, const ReportSelection &selection, CalendarDate today, ReportState &report);
+
+// The title a report of this kind carries; empty for Cancelled and NotChosen.
+std::string reportTitle(ReportKind kind);
+
+// "mm/dd/yy".
+std::string formatReportDate(CalendarDate date);
 
 } // namespace corv

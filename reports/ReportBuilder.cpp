@@ -1,0 +1,411 @@
+#include "reports/ReportBuilder.h"
+
+#include "model/Lines.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace corv {
+
+namespace {
+
+constexpr int kNewPageLines = 57;      // guest lists and Reserve List: a page holds up to 58 counted lines
+constexpr int kMealPageLines = 56;     // Meal List
+constexpr int kTablePageLimit = 58;    // Table List fit test
+constexpr int kTableGroupExtra = 9;
+
+std::string count4(long value)
+{
+    return rightAlign(value, 4);
+}
+
+std::string number2(long value)
+{
+    return rightAlign(value, 2);
+}
+
+ReportLine lineOf(char code)
+{
+    ReportLine line;
+    line.code = code;
+    return line;
+}
+
+class Builder {
+public:
+    Builder(const ListState &list, const ReportSelection &selection, ReportState &report)
+        : list_(list), sel_(selection), report_(report)
+    {
+    }
+
+    void build()
+    {
+        buildHeaderTemplate();
+        switch (sel_.kind) {
+        case ReportKind::GuestList:
+        case ReportKind::GuestsWithoutTable:
+        case ReportKind::GuestsWithoutMeal:
+            guestLists();
+            break;
+        case ReportKind::ReserveList:
+            reserveList();
+            break;
+        case ReportKind::TableList:
+            tableList();
+            break;
+        case ReportKind::MealList:
+            mealList();
+            break;
+        default:
+            summary();
+            break;
+        }
+    }
+
+private:
+    void buildHeaderTemplate()
+    {
+        report_.pageCount = 0;
+        report_.lineCount = 0;
+        report_.lines.clear();
+        currentGroup_ = 1;
+
+        template_.assign(7, ReportLine{});
+        template_[0].code = '@';
+        template_[1].code = 'A';
+        template_[2].code = 'B';
+        template_[3].code = '[';
+        std::array<char, 3> tail{'[', '[', '['};
+        templateLength_ = 7;
+        switch (sel_.kind) {
+        case ReportKind::GuestList:
+        case ReportKind::GuestsWithoutTable:
+        case ReportKind::GuestsWithoutMeal:
+            tail = {'C', '[', '['};
+            templateLength_ = 5;
+            break;
+        case ReportKind::ReserveList:
+            tail = {'H', '[', '['};
+            templateLength_ = 5;
+            break;
+        case ReportKind::TableList:
+            tail = {'D', '[', 'F'};
+            break;
+        case ReportKind::MealList:
+            tail = {'E', '[', 'G'};
+            break;
+        default:
+            break;
+        }
+        for (size_t i = 0; i < 3; ++i)
+            template_[4 + i].code = tail[i];
+    }
+
+    void startPage()
+    {
+        ++report_.pageCount;
+        template_[1].table = number2(report_.pageCount);
+        if (sel_.kind == ReportKind::TableList) {
+            template_[4].table = currentGroup_ > 0 ? number2(currentGroup_) : std::string(2, ' ');
+        } else if (sel_.kind == ReportKind::MealList) {
+            const bool known = currentGroup_ >= 0 && size_t(currentGroup_) < list_.meals.size();
+            template_[4].meal = known ? mealName(list_.meals[size_t(currentGroup_)]) : std::string(20, ' ');
+        }
+        const int from = report_.pageCount == 1 ? 1 : 0;
+        for (int i = from; i < templateLength_; ++i)
+            append(template_[size_t(i)]);
+        linesOnPage_ = report_.pageCount == 1 ? templateLength_ - 1 : templateLength_;
+    }
+
+    // A body that listed nothing (the list changed since the choice was made)
+    // still gets its page header.
+    void ensurePage()
+    {
+        if (report_.pageCount == 0) {
+            currentGroup_ = -1;  // no group: the header's group head stays blank
+            startPage();
+        }
+    }
+
+    void append(const ReportLine &line)
+    {
+        report_.lines.push_back(line);
+        report_.lineCount = int(report_.lines.size());
+    }
+
+    void append(char code) { append(lineOf(code)); }
+
+    // The end mark sits in the slot after the last line and is not counted.
+    void appendEndMark() { report_.lines.push_back(lineOf('*')); }
+
+    void appendLegend()
+    {
+        if (list_.guestsWithoutTable != 0 || list_.guestsWithoutMeal != 0) {
+            append('[');
+            append('I');
+            ReportLine k = lineOf('K');
+            k.count1 = count4(list_.guestsWithoutTable);
+            k.count2 = count4(list_.guestsWithoutMeal);
+            append(k);
+        }
+        appendEndMark();
+    }
+
+    void guestLists()
+    {
+        linesOnPage_ = 60;
+        for (const std::string &g : list_.guests) {
+            const int table = guestTable(g);
+            const std::string meal = guestMeal(g);
+            if (sel_.kind == ReportKind::GuestsWithoutTable && table != 0)
+                continue;
+            if (sel_.kind == ReportKind::GuestsWithoutMeal && !isBlank(meal))
+                continue;
+            if (linesOnPage_ > kNewPageLines)
+                startPage();
+            ReportLine q = lineOf('Q');
+            q.name = guestName(g);
+            if (table == 0) {
+                q.mark = '*';
+                q.table = " *";
+            } else {
+                q.mark = ' ';
+                q.table = number2(table);
+            }
+            if (isBlank(meal)) {
+                q.mark = '*';
+                q.meal = fitText("*", 20);
+            } else {
+                q.meal = meal;
+            }
+            append(q);
+            ++linesOnPage_;
+        }
+        ensurePage();
+        if (sel_.kind == ReportKind::GuestList) {
+            append('[');
+            ReportLine l = lineOf('L');
+            l.count1 = count4(list_.guestCount);
+            l.count2 = count4(list_.guestsWithMeal);
+            l.table = number2(list_.tablesInUse);
+            append(l);
+        }
+        appendLegend();
+    }
+
+    void reserveList()
+    {
+        linesOnPage_ = 60;
+        for (const std::string &r : list_.reserves) {
+            if (linesOnPage_ > kNewPageLines)
+                startPage();
+            ReportLine t = lineOf('T');
+            t.name = fitText(r, 30);
+            append(t);
+            ++linesOnPage_;
+        }
+        ensurePage();
+        append('[');
+        append('[');
+        ReportLine n = lineOf('N');
+        n.count1 = count4(long(list_.reserves.size()));
+        append(n);
+        appendEndMark();
+    }
+
+    void tableList()
+    {
+        linesOnPage_ = 0;
+        long grandGuests = 0;
+        long grandMeals = 0;
+        const int first = std::max(sel_.firstTable, 1);
+        const int last = std::min(sel_.lastTable, kMaxTable);
+        for (int t = first; t <= last; ++t) {
+            currentGroup_ = t;
+            const TableRecord &record = list_.table(t);
+            const int n = std::clamp<int>(record[0], 0, kTableCapacity);
+            if (n == 0)
+                continue;
+            if (linesOnPage_ == 0 || linesOnPage_ + n + kTableGroupExtra > kTablePageLimit) {
+                startPage();
+            } else {
+                append('[');
+                ReportLine d = lineOf('D');
+                d.table = number2(t);
+                append(d);
+                append('[');
+                append('F');
+                linesOnPage_ += 4;
+            }
+            long withMeal = 0;
+            for (int j = 1; j <= n; ++j) {
+                const int position = record[size_t(j)];
+                const std::string guest =
+                    (position >= 0 && size_t(position) < list_.guests.size()) ? list_.guests[size_t(position)]
+                                                                              : std::string();
+                ReportLine r = lineOf('R');
+                r.name = guestName(guest);
+                const std::string meal = guestMeal(guest);
+                if (isBlank(meal)) {
+                    r.mark = '*';
+                    r.meal = fitText("*", 20);
+                } else {
+                    r.mark = ' ';
+                    r.meal = meal;
+                    ++withMeal;
+                }
+                append(r);
+                ++linesOnPage_;
+            }
+            append('[');
+            ReportLine m = lineOf('M');
+            m.count1 = count4(n);
+            m.count2 = count4(withMeal);
+            append(m);
+            append('[');
+            linesOnPage_ += 3;
+            grandGuests += n;
+            grandMeals += withMeal;
+        }
+        ensurePage();
+        ReportLine o = lineOf('O');
+        o.count1 = count4(grandGuests);
+        o.count2 = count4(grandMeals);
+        append(o);
+        appendLegend();
+    }
+
+    // Meal positions to list: all of them, or the mealChoice-th of the meals
+    // that have guests (the order the report dialog offered them in).
+    std::vector<int> mealsToList() const
+    {
+        std::vector<int> positions;
+        int offered = 0;
+        for (size_t m = 0; m < list_.meals.size(); ++m) {
+            if (sel_.mealChoice == 0) {
+                positions.push_back(int(m));
+            } else if (mealCount(list_.meals[m]) > 0 && ++offered == sel_.mealChoice) {
+                positions.push_back(int(m));
+                break;
+            }
+        }
+        return positions;
+    }
+
+    void mealList()
+    {
+        long grandTotal = 0;
+        for (int m : mealsToList()) {
+            currentGroup_ = m;
+            const std::string &mealLine = list_.meals[size_t(m)];
+            const int count = mealCount(mealLine);
+            if (count <= 0)
+                continue;
+            int listed = 0;
+            startPage();
+            const std::string name = mealName(mealLine);
+            for (const std::string &g : list_.guests) {
+                if (listed >= count)
+                    break;
+                if (guestMeal(g) != name)
+                    continue;
+                if (linesOnPage_ > kMealPageLines)
+                    startPage();
+                ReportLine s = lineOf('S');
+                s.name = guestName(g);
+                const int table = guestTable(g);
+                if (table == 0) {
+                    s.mark = '*';
+                    s.table = " *";
+                } else {
+                    s.mark = ' ';
+                    s.table = number2(table);
+                }
+                append(s);
+                ++linesOnPage_;
+                ++listed;
+            }
+            append('[');
+            ReportLine n = lineOf('N');
+            n.count1 = count4(count);
+            append(n);
+            grandTotal += count;
+        }
+        ensurePage();
+        append('[');
+        ReportLine p = lineOf('P');
+        p.count1 = count4(grandTotal);
+        append(p);
+        appendLegend();
+    }
+
+    void summary()
+    {
+        startPage();
+        const std::pair<char, long> counts[] = {
+            {'U', list_.guestCount},
+            {'V', list_.tablesInUse},
+            {'W', list_.guestsWithMeal},
+            {'X', long(list_.reserves.size())},
+        };
+        for (auto [code, value] : counts) {
+            ReportLine line = lineOf(code);
+            line.count1 = count4(value);
+            append(line);
+        }
+        append('[');
+        append('[');
+        append('J');
+        append('[');
+        ReportLine y = lineOf('Y');
+        y.count1 = count4(list_.guestsWithoutTable);
+        append(y);
+        ReportLine z = lineOf('Z');
+        z.count1 = count4(list_.guestsWithoutMeal);
+        append(z);
+        // Here the end mark is counted.
+        append('*');
+    }
+
+    const ListState &list_;
+    const ReportSelection &sel_;
+    ReportState &report_;
+    std::vector<ReportLine> template_;
+    int templateLength_ = 7;
+    int linesOnPage_ = 0;
+    int currentGroup_ = 1;
+};
+
+} // namespace
+
+std::string reportTitle(ReportKind kind)
+{
+    switch (kind) {
+    case ReportKind::GuestList: return "Guest List";
+    case ReportKind::GuestsWithoutTable: return "Guest not assigned to a table";
+    case ReportKind::GuestsWithoutMeal: return "Guest not assigned a meal";
+    case ReportKind::ReserveList: return "Reserve List";
+    case ReportKind::TableList: return "Table List";
+    case ReportKind::MealList: return "Meal List";
+    case ReportKind::Summary: return "Totals";
+    default: return {};
+    }
+}
+
+std::string formatReportDate(CalendarDate date)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", date.month % 100, date.day % 100, ((date.year % 100) + 100) % 100);
+    return buf;
+}
+
+void buildReport(const ListState &list, const ReportSelection &selection, CalendarDate today, ReportState &report)
+{
+    report.date = formatReportDate(today);
+    if (selection.kind != ReportKind::NotChosen)
+        report.title = reportTitle(selection.kind);
+    Builder(list, selection, report).build();
+}
+
+} // namespace corv
