@@ -25,6 +25,18 @@ void readRecords(std::string_view bytes, size_t &offset, int count, size_t width
     }
 }
 
+// Two meal lines of one name can never both hold their guests' count.
+bool duplicateMealNames(const std::vector<std::string> &meals)
+{
+    for (size_t i = 0; i < meals.size(); ++i) {
+        for (size_t j = i + 1; j < meals.size(); ++j) {
+            if (mealName(meals[i]) == mealName(meals[j]))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool ListFileReader::hasSignature(std::string_view bytes)
@@ -83,9 +95,18 @@ bool ListFileReader::read(std::string_view bytes)
     readRecords(bytes, offset, reserveCount, kReserveRecordSize, s.reserves);
     readRecords(bytes, offset, mealCount, kMealRecordSize, s.meals);
 
+    if (duplicateMealNames(s.meals))
+        return fail("The file holds two meals of the same name.");
+
     repaired_ = !derivedDataConsistent(s);
-    if (repaired_)
+    if (repaired_) {
         rebuildDerived(s);
+        // Clearing a bad table field can move a line out of order; a second pass settles it.
+        if (!derivedDataConsistent(s))
+            rebuildDerived(s);
+        if (!derivedDataConsistent(s))
+            return fail("The file's lists cannot be made consistent.");
+    }
     state_ = std::move(s);
     error_.clear();
     return true;

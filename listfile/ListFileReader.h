@@ -3,8 +3,9 @@
 //
 // Refused (invalid format): a wrong or missing signature; a file too short for
 // its header and table index or for the records its counts announce; more than
-// 100 reserve names or more than 10 meals. A negative count reads no records of
-// its kind. Bytes after the last meal record are ignored.
+// 100 reserve names or more than 10 meals; two meals of the same name (no list
+// the program makes has them, and their counts cannot both be right). A negative
+// count reads no records of its kind. Bytes after the last meal record are ignored.
 //
 // Accepted and repaired: the lines are the primary data. When the stored
 // counters, meal counts or table index disagree with them, or the lines are not

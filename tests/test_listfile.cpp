@@ -481,6 +481,19 @@ void TestListFile::brokenFiles_data()
     }
     {
         QByteArray b = small;
+        b.replace(mealAt + 25, 20, small.mid(mealAt, 20));
+        QTest::newRow("two meals of one name") << b << Outcome::Refused << QStringList();
+    }
+    {
+        // Clearing the bad table field moves the first line behind the second.
+        QByteArray b = small;
+        b.replace(guestAt, 58, small.mid(guestAt, 56) + "ab");
+        b.replace(guestAt + 58, 58, small.mid(guestAt, 58));
+        QTest::newRow("same guest twice, one with a bad table field")
+            << b << Outcome::Repaired << QStringList{"Adams John", "Adams John", "Clark Ann"};
+    }
+    {
+        QByteArray b = small;
         b.replace(73, 50, QByteArray(50, char(0xff)));
         QTest::newRow("junk in the reserved block") << b << Outcome::AsStored << smallGuests;
     }

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Fuzzes the list-file reader for a bounded time: scripts/fuzz.sh [seconds] (default 60).
+# Builds with clang and libFuzzer + ASan + UBSan into build-fuzz/ (or $CORV_FUZZ_BUILD_DIR),
+# seeds a corpus from well-formed files, and exits non-zero when anything is found.
+# Needs the packages clang and libclang-rt-14-dev (scripts/setup.sh --test installs them).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=${CORV_FUZZ_BUILD_DIR:-$root/build-fuzz}
+
+for tool in clang clang++ cmake ninja; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "fuzz.sh: $tool is missing (scripts/setup.sh --test installs what is needed)" >&2
+        exit 1
+    fi
+done
+
+if [[ ! -f "$build/build.ninja" ]]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCORV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -j4 --target fuzz_listfile make_fuzz_corpus
+
+# A fresh working corpus each run: the seeds plus the committed fixtures.
+corpus="$build/corpus"
+findings="$build/findings"
+rm -rf "$corpus"
+mkdir -p "$corpus" "$findings"
+"$build/fuzz/make_fuzz_corpus" "$corpus"
+cp "$root"/tests/data/listfile/*.LST "$corpus"/
+
+echo "Fuzzing the list-file reader for $seconds seconds"
+status=0
+"$build/fuzz/fuzz_listfile" "$corpus" \
+    -max_total_time="$seconds" -max_len=32768 -timeout=30 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" -print_final_stats=1 || status=$?
+
+if ((status != 0)); then
+    echo "fuzz.sh: the fuzzer found a problem (exit $status); inputs are in $findings" >&2
+    exit "$status"
+fi
+echo "fuzz.sh: nothing found"
