@@ -1,8 +1,16 @@
 #include "app/Program.h"
 
+#include "listfile/FileCommands.h"
 #include "platform/MessageService.h"
 #include "platform/Services.h"
+#include "ui/about/Help.h"
+#include "ui/about/ProgramIcon.h"
+#include "ui/about/WABOUT.h"
+#include "ui/main/WFIND.h"
 #include "ui/main/WFORM.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace corv {
 
@@ -17,23 +25,63 @@ bool Program::start()
                                   MsgButtons::Ok, MsgIcon::None);
         return false;
     }
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        installHelpKey(*app);
+
+    // The About box is loaded before the main window and shown over it once it is up.
+    auto about = std::make_unique<WABOUT>();
     loadMainWindow();
     window_->show();
+    about->setParent(window_.get(), about->windowFlags());
+    about->startCountdown();
+    about->exec();
     return true;
 }
 
 void Program::loadMainWindow()
 {
     window_ = std::make_unique<WFORM>(list_, edit_);
+    window_->setWindowIcon(programIcon());
     list_.resetList();
     edit_.moveFlag = false;
+    registerHelpFile(QCoreApplication::applicationDirPath() + QStringLiteral("/corvelantine.hlp"));
+    files_ = std::make_unique<FileCommands>(list_, window_.get());
     wireCommands();
+    QObject::connect(window_.get(), &WFORM::closed, QCoreApplication::instance(), &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+}
+
+bool Program::listIsEmpty() const
+{
+    return list_.guestCount() == 0 && list_.reserveCount() == 0;
 }
 
 void Program::wireCommands()
 {
+    WFORM *w = window_.get();
     WFORM::Commands c;
-    window_->setCommands(std::move(c));
+    c.newList = [this] { files_->newList(); };
+    c.open = [this] { files_->open(); };
+    c.save = [this] { files_->save(); };
+    c.quit = [this] { return files_->quit(); };
+    c.mayClose = [this] { return files_->quit(); };
+    c.find = [this, w] {
+        if (listIsEmpty())
+            return;
+        WFIND find(list_, edit_, [w](ListKind kind, int position) { w->goToEntry(kind, position); }, w);
+        find.exec();
+    };
+    c.about = [w] {
+        WABOUT about(w);
+        about.exec();
+    };
+    c.help = [w] {
+        // The same road as a key typed by the user: one F1 press to the focused widget.
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+    };
+    w->setCommands(std::move(c));
 }
 
 } // namespace corv

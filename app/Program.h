@@ -10,6 +10,7 @@
 
 namespace corv {
 
+class FileCommands;
 class WFORM;
 
 class Program {
@@ -29,11 +30,13 @@ public:
 private:
     void loadMainWindow();
     void wireCommands();
+    bool listIsEmpty() const;
 
     SingleInstance instance_;
     GuestList list_;
     EditState edit_;
     std::unique_ptr<WFORM> window_;
+    std::unique_ptr<FileCommands> files_;
 };
 
 } // namespace corv

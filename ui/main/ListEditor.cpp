@@ -11,6 +11,7 @@
 #include "ui/main/DropButton.h"
 #include "ui/main/EntryListView.h"
 #include "ui/main/RowFromPointer.h"
+#include "ui/entry/WADD.h"
 #include "ui/main/WFORM.h"
 
 #include <QPushButton>
@@ -20,6 +21,10 @@ namespace corv {
 ListEditor::ListEditor(WFORM &window, QObject *parent)
     : QObject(parent), window_(window), list_(window.guestList()), edit_(window.editState())
 {
+    openEntryDialog_ = [this] {
+        WADD dialog(list_, edit_, &window_);
+        dialog.exec();
+    };
     auto *frame = window_.contentFrame();
     auto button = [frame](const char *name) { return frame->findChild<QPushButton *>(QString::fromLatin1(name)); };
     connect(button("gAdd"), &QPushButton::clicked, this, [this] { addEntry('g'); });

@@ -345,6 +345,7 @@ void WFORM::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    emit closed();
 }
 
 } // namespace corv

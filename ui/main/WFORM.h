@@ -55,6 +55,10 @@ public:
     void setCommands(Commands commands) { commands_ = std::move(commands); }
     ListEditor *editor() const { return editor_; }
 
+signals:
+    // The window was closed for good: the program ends.
+    void closed();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
