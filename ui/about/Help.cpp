@@ -64,6 +64,17 @@ void installHelpKey(QApplication &app)
     app.installEventFilter(installed);
 }
 
+void postHelpKey(QWidget *fallback)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = fallback;
+    if (!target)
+        return;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
+}
+
 HelpViewer *helpViewer()
 {
     return viewer();

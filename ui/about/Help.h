@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 namespace corv {
 
@@ -19,6 +20,10 @@ void installHelpKey(QApplication &app);
 
 // What F1 does: shows the registered file in the viewer, or a message saying why not.
 void showHelp();
+
+// What Help > Help does: posts one F1 key press (and its release) to the focused
+// widget, or to fallback when nothing has the focus, so it takes the F1 path.
+void postHelpKey(QWidget *fallback);
 
 // The open help viewer, or null.
 HelpViewer *helpViewer();

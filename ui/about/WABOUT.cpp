@@ -6,8 +6,10 @@
 #include "ui/about/ProgramIcon.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <qdrawutil.h>
 
 namespace corv {
 
@@ -70,6 +72,15 @@ WABOUT::WABOUT(QWidget *parent) : QDialog(parent)
     atimer_->stop();
     aboutCountdown_ = kCountdownStart;
     connect(atimer_, &QTimer::timeout, this, &WABOUT::tick);
+}
+
+void WABOUT::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // Without a title bar the window manager draws no frame either: draw the
+    // raised dialog border ourselves.
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), false);
 }
 
 void WABOUT::startCountdown()

@@ -32,6 +32,9 @@ public slots:
     // One tick of atimer; public so the countdown can be driven without waiting.
     void tick();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     int16_t aboutCountdown_ = kCountdownStart;
     QTimer *atimer_;

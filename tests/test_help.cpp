@@ -1,0 +1,333 @@
+#include "support/ModalAnswer.h"
+#include "support/ScriptedMessages.h"
+#include "ui/about/Help.h"
+#include "ui/about/HelpViewer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace corv;
+using corv::test::ScriptedMessages;
+
+namespace {
+
+const QString kSourceHelp = QStringLiteral(CORV_TEST_DATA "/../../resources/corvelantine.hlp");
+
+// What the user sees after pressing a key: which file, which page, and whether
+// the viewer can take input (on top of any modal dialog).
+struct Shown {
+    bool open = false;
+    QString path;
+    QString text;
+    bool onTop = false;
+    bool modal = false;
+};
+
+Shown whatIsShown()
+{
+    Shown s;
+    HelpViewer *v = helpViewer();
+    s.open = v && v->isVisible();
+    if (!s.open)
+        return s;
+    s.path = v->path();
+    s.text = v->browser()->toPlainText();
+    QWidget *modal = QApplication::activeModalWidget();
+    s.onTop = !modal || modal == v;
+    s.modal = v->windowModality() != Qt::NonModal;
+    return s;
+}
+
+void pressF1(QWidget *target)
+{
+    QTest::keyClick(target, Qt::Key_F1);
+}
+
+// What Help > Help does; the posted key is delivered before this returns.
+void injectF1(QWidget *fallback)
+{
+    postHelpKey(fallback);
+    QCoreApplication::sendPostedEvents();
+}
+
+void closeViewer()
+{
+    if (HelpViewer *v = helpViewer())
+        v->close();
+    QTRY_VERIFY(!helpViewer());
+}
+
+// A window with a text box that has the focus.
+struct PlainWindow {
+    QWidget window;
+    QLineEdit *edit;
+    PlainWindow() : edit(new QLineEdit(&window))
+    {
+        window.setObjectName(QStringLiteral("PlainWindow"));
+        (new QVBoxLayout(&window))->addWidget(edit);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("the window did not become active");
+        edit->setFocus();
+    }
+};
+
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void f1AndInjectedF1ShowTheSamePage();
+    void insideAModalDialog_data();
+    void insideAModalDialog();
+    void viewerRevertsToAnOrdinaryWindow();
+    void cannotOpen_data();
+    void cannotOpen();
+    void installingTwiceStillOpensOnce();
+    void registeredPathIsCleaned();
+    void realHelpFile();
+    void helpFileLiesBesideTheProgram();
+
+private:
+    QTemporaryDir dir_;
+    QString helpFile_;
+    std::unique_ptr<ScriptedMessages> messages_;
+};
+
+void TestHelp::initTestCase()
+{
+    installHelpKey(*qApp);
+    QVERIFY(dir_.isValid());
+    helpFile_ = dir_.filePath(QStringLiteral("corvelantine.hlp"));
+    QFile f(helpFile_);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><title>Test help</title></head><body><h1>Test help page</h1>"
+            "<p>Find with wildcards.</p></body></html>");
+}
+
+void TestHelp::init()
+{
+    messages_ = std::make_unique<ScriptedMessages>();
+    registerHelpFile(helpFile_);
+}
+
+void TestHelp::cleanup()
+{
+    closeViewer();
+    messages_.reset();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestHelp::f1AndInjectedF1ShowTheSamePage()
+{
+    Shown byKey;
+    Shown byMenu;
+    {
+        PlainWindow w;
+        QCOMPARE(QApplication::focusWidget(), w.edit);
+        pressF1(w.edit);
+        byKey = whatIsShown();
+        closeViewer();
+
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QCOMPARE(QApplication::focusWidget(), w.edit);
+        injectF1(&w.window);
+        byMenu = whatIsShown();
+        QCOMPARE(w.edit->text(), QString());  // the key went to help, not into the text box
+    }
+    QVERIFY(byKey.open);
+    QCOMPARE(byKey.path, helpFile_);
+    QVERIFY(byKey.text.contains(QStringLiteral("Test help page")));
+    QVERIFY(!byKey.modal);
+    QCOMPARE(byMenu.path, byKey.path);
+    QCOMPARE(byMenu.text, byKey.text);
+    QCOMPARE(byMenu.modal, byKey.modal);
+    QVERIFY(messages_->asked().isEmpty());
+}
+
+void TestHelp::insideAModalDialog_data()
+{
+    QTest::addColumn<bool>("injected");
+    QTest::addColumn<bool>("viewerAlreadyOpen");
+    QTest::newRow("F1") << false << false;
+    QTest::newRow("injected F1") << true << false;
+    QTest::newRow("F1, viewer already open behind") << false << true;
+    QTest::newRow("injected F1, viewer already open behind") << true << true;
+}
+
+void TestHelp::insideAModalDialog()
+{
+    QFETCH(bool, injected);
+    QFETCH(bool, viewerAlreadyOpen);
+    PlainWindow main;
+    if (viewerAlreadyOpen) {
+        pressF1(main.edit);
+        QVERIFY(whatIsShown().open);
+    }
+
+    QDialog dialog(&main.window);
+    auto *edit = new QLineEdit(&dialog);
+    Shown shown;
+    bool focusInDialog = false;
+    bool dialogStillOpen = false;
+    test::whenModal<QDialog>([&](QDialog *d) {
+        d->activateWindow();
+        edit->setFocus();
+        focusInDialog = QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; });
+        if (injected)
+            injectF1(d);
+        else
+            pressF1(edit);
+        shown = whatIsShown();
+        if (HelpViewer *v = helpViewer())
+            v->close();
+        dialogStillOpen = QTest::qWaitFor([] { return !helpViewer(); }) && d->isVisible();
+        d->accept();
+    });
+    dialog.exec();
+
+    QVERIFY(focusInDialog);
+    QVERIFY(shown.open);
+    QCOMPARE(shown.path, helpFile_);
+    QVERIFY(shown.text.contains(QStringLiteral("Test help page")));
+    // A viewer behind the dialog would take no input: it must be the one on top.
+    QVERIFY(shown.onTop);
+    QVERIFY(shown.modal);
+    QVERIFY(dialogStillOpen);
+}
+
+void TestHelp::viewerRevertsToAnOrdinaryWindow()
+{
+    PlainWindow main;
+    QDialog dialog(&main.window);
+    test::whenModal<QDialog>([](QDialog *d) {
+        pressF1(d);
+        d->accept();  // the dialog closes while help is still open
+    });
+    dialog.exec();
+    QVERIFY(whatIsShown().open);
+    closeViewer();
+
+    // Opened again from the main window, it does not block the main window.
+    main.edit->setFocus();
+    pressF1(main.edit);
+    const Shown s = whatIsShown();
+    QVERIFY(s.open);
+    QVERIFY(!s.modal);
+}
+
+void TestHelp::cannotOpen_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("named");
+    const QString missing = dir_.filePath(QStringLiteral("nowhere/corvelantine.hlp"));
+    QTest::newRow("missing file") << missing << missing;
+    QTest::newRow("a folder") << dir_.path() << dir_.path();
+    QTest::newRow("nothing registered") << QString() << QStringLiteral("corvelantine.hlp");
+}
+
+void TestHelp::cannotOpen()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, named);
+    registerHelpFile(path);
+    PlainWindow w;
+    pressF1(w.edit);
+
+    QCOMPARE(messages_->asked().size(), 1);
+    const auto &asked = messages_->asked().first();
+    QVERIFY2(asked.text.contains(named), qPrintable(asked.text));
+    QCOMPARE(asked.title, QStringLiteral("Help"));
+    QCOMPARE(asked.buttons, MsgButtons::Ok);
+    QVERIFY(!helpViewer());
+    // Nothing else is affected: the window still takes typing.
+    QTest::keyClicks(w.edit, QStringLiteral("abc"));
+    QCOMPARE(w.edit->text(), QStringLiteral("abc"));
+
+    // Once the file is there, F1 works.
+    registerHelpFile(helpFile_);
+    pressF1(w.edit);
+    QVERIFY(whatIsShown().open);
+    QCOMPARE(messages_->asked().size(), 1);
+}
+
+void TestHelp::installingTwiceStillOpensOnce()
+{
+    installHelpKey(*qApp);
+    registerHelpFile(dir_.filePath(QStringLiteral("missing.hlp")));
+    PlainWindow w;
+    pressF1(w.edit);
+    QCOMPARE(messages_->asked().size(), 1);
+}
+
+void TestHelp::registeredPathIsCleaned()
+{
+    // The program's folder may already end in a separator (the root folder).
+    registerHelpFile(QStringLiteral("/") + QStringLiteral("/corvelantine.hlp"));
+    QCOMPARE(registeredHelpFile(), QStringLiteral("/corvelantine.hlp"));
+    registerHelpFile(QStringLiteral("/opt/corvelantine/bin/corvelantine.hlp"));
+    QCOMPARE(registeredHelpFile(), QStringLiteral("/opt/corvelantine/bin/corvelantine.hlp"));
+}
+
+void TestHelp::realHelpFile()
+{
+    QVERIFY(QFile::exists(kSourceHelp));
+    registerHelpFile(kSourceHelp);
+    PlainWindow w;
+    pressF1(w.edit);
+    QVERIFY(whatIsShown().open);
+    QTextBrowser *browser = helpViewer()->browser();
+    QCOMPARE(browser->documentTitle(), QStringLiteral("Corvelantine v2.0 Help"));
+
+    // Every link inside the page leads to an anchor that exists.
+    QSet<QString> anchors;
+    QStringList links;
+    for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            for (const QString &name : f.anchorNames())
+                anchors.insert(name);
+            if (f.isAnchor() && !f.anchorHref().isEmpty())
+                links.append(f.anchorHref());
+        }
+    }
+    QVERIFY(links.size() >= 10);
+    for (const QString &link : links) {
+        QVERIFY2(link.startsWith(QLatin1Char('#')), qPrintable(link));
+        QVERIFY2(anchors.contains(link.mid(1)), qPrintable(link));
+    }
+
+    // The seven reports, under the names the Report Format dialog gives them.
+    const QString text = browser->toPlainText();
+    for (const char *report : {"Guest List", "Guest not assigned to a table", "Guest not assigned a meal",
+                               "Reserve List", "Table List ---", "Meal List  ---", "Summary"})
+        QVERIFY2(text.contains(QString::fromLatin1(report)), report);
+}
+
+void TestHelp::helpFileLiesBesideTheProgram()
+{
+    // The build copies the help file next to the program, where F1 looks for it.
+    QFile built(QStringLiteral(CORV_BINARY_DIR "/corvelantine.hlp"));
+    QVERIFY2(built.open(QIODevice::ReadOnly), "build the corvelantine target: it copies the help file");
+    QFile source(kSourceHelp);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QCOMPARE(built.readAll(), source.readAll());
+}
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
