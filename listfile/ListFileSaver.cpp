@@ -21,9 +21,20 @@ bool ListFileSaver::save(const QString &path, const ListState &state)
         error_ = file.errorString();
         return false;
     }
-    const qint64 written = file.write(bytes.data(), qint64(bytes.size()));
-    if (written != qint64(bytes.size())) {
-        error_ = file.errorString();
+    // A short write is no error to QSaveFile (it would commit the cut file), so
+    // write the rest until done or until the system says why it cannot.
+    const qint64 size = qint64(bytes.size());
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 n = file.write(bytes.data() + written, size - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written < size) {
+        error_ = file.error() != QFileDevice::NoError
+                     ? file.errorString()
+                     : QStringLiteral("Only %1 of %2 bytes could be written.").arg(written).arg(size);
         file.cancelWriting();
         return false;
     }
