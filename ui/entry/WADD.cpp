@@ -99,6 +99,7 @@ void WADD::createControls()
     aname_->setObjectName(QStringLiteral("aname"));
     aname_->setGeometry(twipsRect(240, 360, 4575, 285));
     aname_->setMaxLength(kNameWidth);
+    aname_->setAccessibleName(QStringLiteral("Name"));
     setBackground(aname_, kCyan);
 
     alblmeal_ = makeLabel(this, "alblmeal", QStringLiteral("Meal"), twipsRect(4800, 120, 495, 255), false);
@@ -107,6 +108,7 @@ void WADD::createControls()
     ameal_->setGeometry(twipsRect(4800, 360, 2175, 300));
     ameal_->setEditable(false);
     ameal_->setMaxVisibleItems(11);
+    ameal_->setAccessibleName(QStringLiteral("Meal"));
     setBackground(ameal_, kCyan);
 
     albltable_ = makeLabel(this, "albltable", QStringLiteral("Table"), twipsRect(6960, 120, 495, 255), false);
@@ -114,6 +116,7 @@ void WADD::createControls()
     atable_->setObjectName(QStringLiteral("atable"));
     atable_->setGeometry(twipsRect(6960, 360, 495, 285));
     atable_->setMaxLength(2);
+    atable_->setAccessibleName(QStringLiteral("Table"));
     setBackground(atable_, kCyan);
 
     // The frame first, so the buttons lie on top of it.
@@ -123,6 +126,7 @@ void WADD::createControls()
     aCancel_ = makeButton(this, "aCancel", QStringLiteral("C&ancel"), twipsRect(3240, 960, 1455, 615));
 
     astatus_ = makeLabel(this, "astatus", QString(), twipsRect(240, 1800, 4575, 255), true);
+    astatus_->setAccessibleName(QStringLiteral("Status"));
 
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
@@ -260,7 +264,8 @@ void WADD::okClicked()
 void WADD::doneClicked()
 {
     done_ = true;
-    if (!confirm().refused())
+    const EntryOutcome outcome = confirm();
+    if (!outcome.refused() && !outcome.closes)
         accept();
 }
 
