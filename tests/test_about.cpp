@@ -128,7 +128,7 @@ void TestAbout::pictures()
         for (int x = 0; x < source.width(); ++x) {
             const QColor want = source.pixelColor(x, y);
             if (want.alpha() < 255)
-                continue;  // transparent: the box shows through
+                continue; // transparent: the box shows through
             const QColor got = shown.pixelColor(int((x + 0.5) * sx), int((y + 0.5) * sy));
             QCOMPARE(got.rgb(), want.rgb());
         }
@@ -168,7 +168,7 @@ void TestAbout::startUpCountdownClosesAfter15Ticks()
         shown->tick();
         closedAfter15 = !shown->isVisible();
         if (!closedAfter15)
-            shown->reject();  // keep the test from hanging; the checks below fail
+            shown->reject(); // keep the test from hanging; the checks below fail
     });
     const int result = box.exec();
 

@@ -118,8 +118,8 @@ QStringList TestFind::listed() const
         const QString shown = flist()->item(row)->text();
         // A line of flist is columns 1-30 of the line it points to.
         if (shown != QString::fromStdString(column(line, 0, kNameWidth)))
-            return {QStringLiteral("row %1 shows '%2', points to '%3'").arg(row).arg(shown,
-                                                                                  QString::fromStdString(line))};
+            return {
+                QStringLiteral("row %1 shows '%2', points to '%3'").arg(row).arg(shown, QString::fromStdString(line))};
         out.append((m.list == ListKind::Reserves ? QStringLiteral("r:") : QStringLiteral("g:")) + shown.trimmed());
     }
     return out;
@@ -158,25 +158,26 @@ void TestFind::search_data()
     QTest::newRow("lower case") << "sm" << sm;
     QTest::newRow("blanks around") << "  Sm  " << sm;
     QTest::newRow("own star") << "Sm*" << sm;
-    QTest::newRow("empty: everyone")
-        << "" << QStringList{entry('r', "Adams"), entry('r', "Smith"), entry('r', "Smythe"), entry('g', "Baker"),
-                             entry('g', "Jones"), entry('g', "Smalley"), entry('g', "Smith"),
-                             entry('g', "Table12 Crew")};
+    QTest::newRow("empty: everyone") << "" << QStringList{entry('r', "Adams"),  entry('r', "Smith"),
+                                                          entry('r', "Smythe"), entry('g', "Baker"),
+                                                          entry('g', "Jones"),  entry('g', "Smalley"),
+                                                          entry('g', "Smith"),  entry('g', "Table12 Crew")};
     QTest::newRow("blanks only: everyone")
-        << "   " << QStringList{entry('r', "Adams"), entry('r', "Smith"), entry('r', "Smythe"), entry('g', "Baker"),
-                                entry('g', "Jones"), entry('g', "Smalley"), entry('g', "Smith"),
-                                entry('g', "Table12 Crew")};
+        << "   "
+        << QStringList{entry('r', "Adams"), entry('r', "Smith"),   entry('r', "Smythe"), entry('g', "Baker"),
+                       entry('g', "Jones"), entry('g', "Smalley"), entry('g', "Smith"),  entry('g', "Table12 Crew")};
     QTest::newRow("*Fish: the meal column") << "*Fish" << QStringList{entry('g', "Jones"), entry('g', "Smith")};
     QTest::newRow("*12: table 12 and a name")
         << "*12" << QStringList{entry('g', "Smalley"), entry('g', "Smith"), entry('g', "Table12 Crew")};
     QTest::newRow("whole name") << "Smith" << QStringList{entry('r', "Smith"), entry('g', "Smith")};
     QTest::newRow("range") << "[a-b]" << QStringList{entry('r', "Adams"), entry('g', "Baker")};
-    QTest::newRow("not in list")
-        << "[!s]" << QStringList{entry('r', "Adams"), entry('g', "Baker"), entry('g', "Jones"),
-                                 entry('g', "Table12 Crew")};
+    QTest::newRow("not in list") << "[!s]"
+                                 << QStringList{entry('r', "Adams"), entry('g', "Baker"), entry('g', "Jones"),
+                                                entry('g', "Table12 Crew")};
     QTest::newRow("digit: guests at a table or with one in the name")
-        << "*#" << QStringList{entry('g', "Baker"), entry('g', "Jones"), entry('g', "Smalley"), entry('g', "Smith"),
-                               entry('g', "Table12 Crew")};
+        << "*#"
+        << QStringList{entry('g', "Baker"), entry('g', "Jones"), entry('g', "Smalley"), entry('g', "Smith"),
+                       entry('g', "Table12 Crew")};
     QTest::newRow("reserve only") << "Ad" << QStringList{entry('r', "Adams")};
 }
 
@@ -193,7 +194,7 @@ void TestFind::search()
     QCOMPARE(flist()->currentRow(), 0);
     QVERIFY(flist()->item(0)->isSelected());
     QCOMPARE(QApplication::focusWidget(), flist());
-    QVERIFY(dialog_->isVisible());  // stays open for another search
+    QVERIFY(dialog_->isVisible()); // stays open for another search
     QVERIFY(calls_.isEmpty());
 }
 
@@ -336,7 +337,7 @@ void TestFind::cancelChangesNothing()
 void TestFind::windows1252Names()
 {
     // Lines hold Windows-1252 bytes; the typed text is converted, not taken as Latin-1 by chance.
-    list_->addReserve("Ren\xe9\x80 Dupont");  // é and the euro sign
+    list_->addReserve("Ren\xe9\x80 Dupont"); // é and the euro sign
     showDialog();
     findname()->setText(QString::fromUtf8("ren\u00e9\u20ac"));
     QTest::mouseClick(fiFind(), Qt::LeftButton);

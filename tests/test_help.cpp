@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +96,7 @@ private slots:
     void insideAModalDialog_data();
     void insideAModalDialog();
     void viewerRevertsToAnOrdinaryWindow();
+    void f1WhileReadingKeepsThePlace();
     void cannotOpen_data();
     void cannotOpen();
     void installingTwiceStillOpensOnce();
@@ -148,7 +150,7 @@ void TestHelp::f1AndInjectedF1ShowTheSamePage()
         QCOMPARE(QApplication::focusWidget(), w.edit);
         injectF1(&w.window);
         byMenu = whatIsShown();
-        QCOMPARE(w.edit->text(), QString());  // the key went to help, not into the text box
+        QCOMPARE(w.edit->text(), QString()); // the key went to help, not into the text box
     }
     QVERIFY(byKey.open);
     QCOMPARE(byKey.path, helpFile_);
@@ -217,7 +219,7 @@ void TestHelp::viewerRevertsToAnOrdinaryWindow()
     QDialog dialog(&main.window);
     test::whenModal<QDialog>([](QDialog *d) {
         pressF1(d);
-        d->accept();  // the dialog closes while help is still open
+        d->accept(); // the dialog closes while help is still open
     });
     dialog.exec();
     QVERIFY(whatIsShown().open);
@@ -229,6 +231,24 @@ void TestHelp::viewerRevertsToAnOrdinaryWindow()
     const Shown s = whatIsShown();
     QVERIFY(s.open);
     QVERIFY(!s.modal);
+}
+
+void TestHelp::f1WhileReadingKeepsThePlace()
+{
+    registerHelpFile(kSourceHelp);
+    PlainWindow w;
+    pressF1(w.edit);
+    HelpViewer *viewer = helpViewer();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QScrollBar *bar = viewer->browser()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 100);
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+
+    pressF1(viewer->browser());
+    QCOMPARE(helpViewer(), viewer);
+    QCOMPARE(bar->value(), place);
 }
 
 void TestHelp::cannotOpen_data()

@@ -87,8 +87,10 @@ void showHelp()
     if (created)
         shown = new HelpViewer;
 
+    // Pressed again while reading, F1 only brings the page forward where it was.
+    const bool alreadyShowing = !created && shown->isVisible() && shown->path() == helpPath();
     QString reason;
-    if (!shown->load(helpPath(), &reason)) {
+    if (!alreadyShowing && !shown->load(helpPath(), &reason)) {
         if (created)
             delete shown;
         const QString file = helpPath().isEmpty() ? QStringLiteral("corvelantine.hlp") : helpPath();
@@ -105,7 +107,7 @@ void showHelp()
     // ordinary window the next time it opens with no dialog in the way.
     QWidget *modal = QApplication::activeModalWidget();
     const bool needModal = modal && modal != shown;
-    const Qt::WindowModality wanted = needModal ? Qt::ApplicationModal
+    const Qt::WindowModality wanted = needModal        ? Qt::ApplicationModal
                                       : modal == shown ? shown->windowModality()
                                                        : Qt::NonModal;
     if (shown->windowModality() != wanted) {

@@ -42,8 +42,8 @@ WABOUT::WABOUT(QWidget *parent) : QDialog(parent)
     // behind the credit line.
     label1_ = makeLabel(QStringLiteral("Label1"), QString(), twipsRect(840, 240, 5175, 975), this);
     label1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label2_ = makeLabel(QStringLiteral("Label2"), QStringLiteral("CORVELANTINE v2.0"),
-                        twipsRect(960, 360, 4935, 735), this);
+    label2_ =
+        makeLabel(QStringLiteral("Label2"), QStringLiteral("CORVELANTINE v2.0"), twipsRect(960, 360, 4935, 735), this);
     label2_->setFrameStyle(QFrame::Box | QFrame::Plain);
     label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label3_ = makeLabel(QStringLiteral("Label3"), QStringLiteral("by the Corvelantine developers"),

@@ -88,7 +88,7 @@ bool WildcardMatch::matches(std::string_view text) const
     const size_t n = tokens_.size();
     size_t p = 0;
     size_t t = 0;
-    size_t starToken = n;  // none yet
+    size_t starToken = n; // none yet
     size_t starText = 0;
     while (t < text.size()) {
         if (p < n && tokens_[p].star) {
