@@ -10,7 +10,6 @@
 #include "ui/main/WFORM.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 
 namespace corv {
 
@@ -25,8 +24,10 @@ bool Program::start()
                                   MsgButtons::Ok, MsgIcon::None);
         return false;
     }
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         installHelpKey(*app);
+        QApplication::setWindowIcon(programIcon());
+    }
 
     // The About box is loaded before the main window and shown over it once it is up.
     auto about = std::make_unique<WABOUT>();
@@ -75,12 +76,8 @@ void Program::wireCommands()
         WABOUT about(w);
         about.exec();
     };
-    c.help = [w] {
-        // The same road as a key typed by the user: one F1 press to the focused widget.
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
-    };
+    // The same road as a key typed by the user: one F1 press to the focused widget.
+    c.help = [w] { postHelpKey(w); };
     w->setCommands(std::move(c));
 }
 
