@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace corv {
 
 PrinterSurface::PrinterSurface(QPrinter &printer)
@@ -85,13 +87,27 @@ void PrinterSurface::setUnderline(bool on)
     applyFont();
 }
 
+double PrinterSurface::lineAdvance() const
+{
+    const double own = toTwips(QFontMetricsF(font_, &printer_).lineSpacing());
+    return std::min(own, font_.pointSizeF() * 20.0);
+}
+
 void PrinterSurface::print(std::string_view text)
 {
     const QString shown = fromCp1252(text);
     const QFontMetricsF metrics(font_, &printer_);
+    // Page breaks are fixed when the report is built. Should a page still not
+    // fit on the sheet, the rest goes on the next sheet rather than off the edge.
+    if (!shown.isEmpty() && inkOnPage_ && y_ + lineAdvance() > toTwips(printer_.height())) {
+        startSheet();
+        if (!failure_.isEmpty())
+            return;
+    }
     if (painter_.isActive() && !shown.isEmpty()) {
         painter_.drawText(QPointF(toPixels(x_), toPixels(y_) + metrics.ascent()), shown);
         inkOnJob_ = true;
+        inkOnPage_ = true;
     }
     x_ += toTwips(metrics.horizontalAdvance(shown));
 }
@@ -99,7 +115,7 @@ void PrinterSurface::print(std::string_view text)
 void PrinterSurface::endLine()
 {
     x_ = 0;
-    y_ += toTwips(QFontMetricsF(font_, &printer_).lineSpacing());
+    y_ += lineAdvance();
 }
 
 double PrinterSurface::textWidth(std::string_view text)
@@ -117,12 +133,18 @@ void PrinterSurface::newPage()
         y_ = 0;
         return;
     }
+    startSheet();
+    x_ = 0;
+}
+
+void PrinterSurface::startSheet()
+{
     if (!printer_.newPage()) {
         failure_ = QStringLiteral("The printer could not start a new page.");
         return;
     }
-    x_ = 0;
     y_ = 0;
+    inkOnPage_ = false;
     checkPrinter(QStringLiteral("The printer could not start a new page."));
 }
 

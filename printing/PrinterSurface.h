@@ -41,6 +41,11 @@ public:
 
 private:
     void applyFont();
+    // One line of the current font: its own line spacing, but never more than
+    // its size (12-point Courier's classic 6 lines an inch), so that a report
+    // page fits on a sheet whatever face fontconfig picks for "Courier".
+    double lineAdvance() const;
+    void startSheet();
     void checkPrinter(const QString &whatFailed);
     double toTwips(double pixels) const;
     double toPixels(double twips) const;
@@ -51,7 +56,8 @@ private:
     double x_ = 0;
     double y_ = 0;
     bool ended_ = false;
-    bool inkOnJob_ = false;  // something drawn since the job began
+    bool inkOnJob_ = false;   // something drawn since the job began
+    bool inkOnPage_ = false;  // something drawn on the current sheet
     QString failure_;
 };
 

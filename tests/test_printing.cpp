@@ -1,0 +1,624 @@
+// The Print command end to end: into a PDF file for most cases, and through the
+// default CUPS queue (scripts/setup-printer.sh) for the real thing.
+#include "model/GuestList.h"
+#include "printing/PrintCommand.h"
+#include "printing/PrintValues.h"
+#include "printing/WPRCNL.h"
+#include "printing/WPRPG.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportDrawing.h"
+#include "support/ModalAnswer.h"
+#include "support/RecordingSurface.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using namespace corv;
+using corv::test::RecordingSurface;
+using corv::test::ScriptedMessages;
+using corv::test::whenModal;
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+bool havePoppler()
+{
+    return !QStandardPaths::findExecutable("pdftotext").isEmpty()
+        && !QStandardPaths::findExecutable("pdfinfo").isEmpty();
+}
+
+int pdfPages(const QString &file)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(^Pages:\s+(\d+))", QRegularExpression::MultilineOption).match(run("pdfinfo", {file}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pdfPageText(const QString &file, int page)
+{
+    return run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
+}
+
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+QList<Word> pdfPageWords(const QString &file, int page)
+{
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<Word> words;
+    const QString html =
+        run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
+    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append(Word{m.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+// The heading line's page number: the word right of "Page" whose top is level
+// with it (the two are drawn from the same top in different sizes).
+QString printedPageNumber(const QString &file, int page)
+{
+    const QList<Word> words = pdfPageWords(file, page);
+    for (const Word &label : words) {
+        if (label.text != "Page")
+            continue;
+        for (const Word &number : words)
+            if (number.box.left() > label.box.right() && qAbs(number.box.top() - label.box.top()) < label.box.height())
+                return number.text;
+    }
+    return {};
+}
+
+// What each page of a built report must show when printed.
+struct PageContent {
+    int number = 0;
+    QStringList guests;
+};
+
+QList<PageContent> pagesOf(const ReportState &report)
+{
+    QList<PageContent> pages{PageContent{1, {}}};
+    for (int n = 1; n <= report.lineCount; ++n) {
+        const ReportLine &line = report.line(n);
+        if (line.code == '@')
+            pages.append(PageContent{int(pages.size()) + 1, {}});
+        else if (line.code == 'Q')
+            pages.last().guests << QString::fromStdString(line.name).trimmed();
+    }
+    return pages;
+}
+
+// The page's own heading and number, the title, the column titles and its guests.
+void verifyPrintedPage(const QString &file, int sheet, const PageContent &page, const QStringList &otherGuests)
+{
+    const QString text = pdfPageText(file, sheet);
+    const QByteArray where = "page " + QByteArray::number(page.number) + ":\n" + text.toUtf8();
+    QVERIFY2(text.contains("Dinner at Eight"), where);
+    QVERIFY2(text.contains("Guest List"), where);
+    QCOMPARE(printedPageNumber(file, sheet), QString::number(page.number));
+    for (const char *title : {"Name", "Meal", "Table"})
+        QVERIFY2(text.contains(title), where);
+    for (const QString &guest : page.guests)
+        QVERIFY2(text.contains(guest), "missing " + guest.toUtf8() + " on " + where);
+    for (const QString &guest : otherGuests)
+        QVERIFY2(!text.contains(guest), "unexpected " + guest.toUtf8() + " on " + where);
+}
+
+QStringList guestsExcept(const QList<PageContent> &pages, int page)
+{
+    QStringList guests;
+    for (const PageContent &p : pages)
+        if (p.number != page)
+            guests << p.guests;
+    return guests;
+}
+
+// Names the default printer for this process only, as CUPS reads it from PRINTER.
+class DefaultPrinterOverride {
+public:
+    explicit DefaultPrinterOverride(const QString &queue)
+        : wasSet_(qEnvironmentVariableIsSet("PRINTER")), previous_(qgetenv("PRINTER"))
+    {
+        qputenv("PRINTER", queue.toUtf8());
+    }
+    ~DefaultPrinterOverride() { restore(); }
+    void restore()
+    {
+        if (restored_)
+            return;
+        restored_ = true;
+        if (wasSet_)
+            qputenv("PRINTER", previous_);
+        else
+            qunsetenv("PRINTER");
+    }
+
+private:
+    bool wasSet_;
+    QByteArray previous_;
+    bool restored_ = false;
+};
+
+void answerRange(const QString &from, const QString &to)
+{
+    whenModal<WPRPG>([from, to](WPRPG *dialog) {
+        dialog->findChild<QLineEdit *>("fpg")->setText(from);
+        dialog->findChild<QLineEdit *>("tpg")->setText(to);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("cOk"), Qt::LeftButton);
+    });
+}
+
+// The CUPS-PDF queue's output folder, or empty when the default printer is not one.
+QString cupsPdfOutput(QString *why)
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull()) {
+        *why = "no default printer (is CUPS running? scripts/setup-printer.sh sets one up)";
+        return {};
+    }
+    if (!printer.makeAndModel().contains("CUPS-PDF")) {
+        *why = "the default printer " + printer.printerName() + " is not a CUPS-PDF queue whose output can be read back";
+        return {};
+    }
+    if (!havePoppler()) {
+        *why = "pdfinfo and pdftotext (poppler-utils) are not installed";
+        return {};
+    }
+    QString out = qEnvironmentVariable("CORV_PDF_OUT");
+    if (out.isEmpty()) {
+        QFile conf("/etc/cups/cups-pdf.conf");
+        if (conf.open(QIODevice::ReadOnly)) {
+            const QRegularExpressionMatch m = QRegularExpression(R"(^Out\s+(\S+))", QRegularExpression::MultilineOption)
+                                                  .match(QString::fromUtf8(conf.readAll()));
+            if (m.hasMatch())
+                out = m.captured(1);
+        }
+    }
+    out.replace("${HOME}", QDir::homePath());
+    out.replace("${USER}", qEnvironmentVariable("USER"));
+    if (out.isEmpty() || !QDir(out).exists()) {
+        *why = "the CUPS-PDF output folder is unknown; set CORV_PDF_OUT";
+        return {};
+    }
+    return out;
+}
+
+// Waits until the queue has finished a job whose title contains `token` and
+// returns its PDF.
+QString waitForQueuedPdf(const QString &out, const QString &token)
+{
+    QDeadlineTimer deadline(90000);
+    while (!deadline.hasExpired()) {
+        const QStringList found = QDir(out).entryList({"*" + token + "*.pdf"}, QDir::Files);
+        if (!found.isEmpty() && run("lpstat", {"-o"}).trimmed().isEmpty()) {
+            const QString file = QDir(out).filePath(found.first());
+            // cups-pdf writes the file in place; wait until it stops growing.
+            qint64 size = -1;
+            while (QFileInfo(file).size() != size && !deadline.hasExpired()) {
+                size = QFileInfo(file).size();
+                QThread::msleep(200);
+            }
+            return file;
+        }
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+// A list of 170 guests at 17 tables with two meals: a Guest List of four pages.
+struct Fixture {
+    GuestList list;
+    ReportState report;
+    DrawingState drawing;
+    ReportTexts texts;
+    RecordingSurface previewSurface;
+    QWidget preview;
+    int firstShown = 26;
+    int lastShown = 50;
+    PrintRequest request;
+
+    Fixture()
+    {
+        list.setListHeading("Dinner at Eight");
+        list.addMeal("Fish", 0);
+        list.addMeal("Lamb", 0);
+        for (int i = 1; i <= 170; ++i) {
+            const std::string name = "Guest " + std::to_string(1000 + i).substr(1);
+            // Some without a meal or a table, so the legend is printed too.
+            list.addGuest(name, i % 9 == 0 ? -1 : i % 2, i % 13 == 0 ? 0 : i % 17 + 1);
+        }
+        ReportSelection selection;
+        selection.kind = ReportKind::GuestList;
+        buildReport(list.state(), selection, CalendarDate{2024, 3, 9}, report);
+        texts = ReportTexts{list.listHeading(), report.title, report.date};
+        computeLayout(previewSurface, drawing, texts);
+        preview.resize(640, 480);
+        preview.show();
+
+        request.preview = &preview;
+        request.report = &report;
+        request.drawing = &drawing;
+        request.texts = texts;
+        request.previewSurface = &previewSurface;
+        request.firstShownLine = &firstShown;
+        request.lastShownLine = &lastShown;
+        request.printingDialogMs = 10;
+    }
+};
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void wholeReportToFile();
+    void pageRangeToFile();
+    void cancelInPageRangeDialogChangesNothing();
+    void cancelInPrintingDialogThenPrintAgain();
+    void hourglassOverPreviewOnly();
+    void overlongPageGoesOnNextSheet();
+    void printFileCannotBeWritten();
+    void noDefaultPrinter();
+
+    void wholeReportThroughQueue();
+    void pageThreeThroughQueue();
+    void cancelThroughQueue();
+    void refusedJob();
+
+private:
+    // The preview is as it was: first shown line, device and its layout, pointer.
+    void verifyPreviewRestored(const Fixture &f);
+    QString pdfFile(const QString &name) const { return tempDir_.filePath(name); }
+
+    QTemporaryDir tempDir_;
+    QString queueOut_;
+    QString whyNoQueue_;
+    int jobs_ = 0;
+    QStringList queuedFiles_;
+};
+
+void TestPrinting::initTestCase()
+{
+    QVERIFY(tempDir_.isValid());
+    queueOut_ = cupsPdfOutput(&whyNoQueue_);
+}
+
+void TestPrinting::cleanup()
+{
+    for (const QString &file : std::as_const(queuedFiles_))
+        QFile::remove(file);
+    queuedFiles_.clear();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestPrinting::verifyPreviewRestored(const Fixture &f)
+{
+    QCOMPARE(f.firstShown, 26);
+    QCOMPARE(f.drawing.device, DrawingDevice::Preview);
+    DrawingState previewLayout;
+    RecordingSurface surface;
+    computeLayout(surface, previewLayout, f.texts);
+    QVERIFY(f.drawing.columnStops == previewLayout.columnStops);
+    QCOMPARE(f.drawing.normalSize, previewLayout.normalSize);
+    QCOMPARE(f.preview.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestPrinting::wholeReportToFile()
+{
+    if (!havePoppler())
+        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    Fixture f;
+    QCOMPARE(f.report.pageCount, 4);
+    f.request.outputFile = pdfFile("whole.pdf");
+    ScriptedMessages messages;
+    answerRange("1", "4");
+    runPrintCommand(f.request);
+
+    QVERIFY(messages.asked().isEmpty());
+    QCOMPARE(pdfPages(f.request.outputFile), f.report.pageCount);
+    const QList<PageContent> pages = pagesOf(f.report);
+    for (const PageContent &page : pages)
+        verifyPrintedPage(f.request.outputFile, page.number, page, guestsExcept(pages, page.number));
+    // The legend and totals close the last page.
+    const QString last = pdfPageText(f.request.outputFile, 4);
+    QVERIFY2(last.contains("Totals") && last.contains("* = No Meal or Table assigned"), qPrintable(last));
+    verifyPreviewRestored(f);
+}
+
+// A range that starts later begins with a page break; it costs no blank sheet.
+void TestPrinting::pageRangeToFile()
+{
+    if (!havePoppler())
+        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    Fixture f;
+    f.request.outputFile = pdfFile("range.pdf");
+    answerRange("2", "3");
+    runPrintCommand(f.request);
+
+    QCOMPARE(printValues().printFromPage, int16_t(2));
+    QCOMPARE(pdfPages(f.request.outputFile), 2);
+    const QList<PageContent> pages = pagesOf(f.report);
+    verifyPrintedPage(f.request.outputFile, 1, pages[1], guestsExcept(pages, 2));
+    verifyPrintedPage(f.request.outputFile, 2, pages[2], guestsExcept(pages, 3));
+    verifyPreviewRestored(f);
+}
+
+void TestPrinting::cancelInPageRangeDialogChangesNothing()
+{
+    Fixture f;
+    f.request.outputFile = pdfFile("cancelled.pdf");
+    f.drawing.columnStops[3] = 1234;  // a mark that only a new layout would wipe out
+    ScriptedMessages messages;
+    whenModal<WPRPG>([](WPRPG *dialog) {
+        dialog->findChild<QLineEdit *>("fpg")->setText("0");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("cCancel"), Qt::LeftButton);
+    });
+    runPrintCommand(f.request);
+
+    QCOMPARE(printValues().printToPage, int16_t(0));
+    QVERIFY(messages.asked().isEmpty());
+    QVERIFY(!QFile::exists(f.request.outputFile));
+    QCOMPARE(f.firstShown, 26);
+    QCOMPARE(f.lastShown, 50);
+    QCOMPARE(f.drawing.columnStops[3], 1234.0);
+    QVERIFY(!f.preview.testAttribute(Qt::WA_SetCursor));  // never touched
+}
+
+void TestPrinting::cancelInPrintingDialogThenPrintAgain()
+{
+    if (!havePoppler())
+        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    Fixture f;
+    f.request.outputFile = pdfFile("cancel.pdf");
+    f.request.printingDialogMs = 600000;  // only the click closes it
+    answerRange("1", "4");
+    whenModal<WPRCNL>([](WPRCNL *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pCancel"), Qt::LeftButton);
+    });
+    runPrintCommand(f.request);
+
+    // Page 1 complete, then the new page with its one empty line, and the end.
+    const QList<PageContent> pages = pagesOf(f.report);
+    QCOMPARE(pdfPages(f.request.outputFile), 2);
+    verifyPrintedPage(f.request.outputFile, 1, pages[0], guestsExcept(pages, 1));
+    QCOMPARE(pdfPageText(f.request.outputFile, 2).trimmed(), QString());
+    verifyPreviewRestored(f);
+
+    f.request.outputFile = pdfFile("again.pdf");
+    f.request.printingDialogMs = 10;
+    answerRange("1", "4");
+    runPrintCommand(f.request);
+    QCOMPARE(pdfPages(f.request.outputFile), 4);
+    verifyPrintedPage(f.request.outputFile, 4, pages[3], guestsExcept(pages, 4));
+}
+
+void TestPrinting::hourglassOverPreviewOnly()
+{
+    Fixture f;
+    f.request.outputFile = pdfFile("cursor.pdf");
+    bool previewBusy = false;
+    Qt::CursorShape dialogShape = Qt::BlankCursor;
+    answerRange("1", "2");
+    whenModal<WPRCNL>([&](WPRCNL *dialog) {
+        previewBusy = f.preview.testAttribute(Qt::WA_SetCursor) && f.preview.cursor().shape() == Qt::WaitCursor;
+        dialogShape = dialog->cursor().shape();
+        dialog->accept();
+    });
+    f.request.printingDialogMs = 600000;
+    runPrintCommand(f.request);
+
+    QVERIFY(previewBusy);
+    QCOMPARE(dialogShape, Qt::ArrowCursor);
+    QCOMPARE(f.preview.cursor().shape(), Qt::ArrowCursor);
+}
+
+// Page breaks are fixed when the report is built; a page that is still too long
+// for the sheet goes on over the next sheet instead of off its bottom edge.
+void TestPrinting::overlongPageGoesOnNextSheet()
+{
+    if (!havePoppler())
+        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    Fixture f;
+    ReportState &report = f.report;
+    report.lines.clear();
+    for (char code : {'A', 'B', '[', 'C'})
+        report.lines.push_back(ReportLine{code});
+    report.lines.front().table = " 1";
+    QStringList guests;
+    for (int i = 1; i <= 120; ++i) {
+        ReportLine guest{'Q'};
+        guest.name = "Long Page Guest " + std::to_string(i);
+        guest.name.resize(30, ' ');
+        report.lines.push_back(guest);
+        guests << QString::fromStdString(guest.name).trimmed();
+    }
+    report.lineCount = int(report.lines.size());
+    report.lines.push_back(ReportLine{'*'});
+    report.pageCount = 1;
+    f.request.outputFile = pdfFile("long.pdf");
+    answerRange("1", "1");
+    runPrintCommand(f.request);
+
+    const int sheets = pdfPages(f.request.outputFile);
+    QVERIFY2(sheets >= 2, qPrintable(QString::number(sheets)));
+    QString text;
+    for (int sheet = 1; sheet <= sheets; ++sheet)
+        text += pdfPageText(f.request.outputFile, sheet);
+    for (const QString &guest : std::as_const(guests))
+        QVERIFY2(QRegularExpression("\\b" + guest + "\\b").match(text).hasMatch(), qPrintable("missing " + guest));
+}
+
+void TestPrinting::printFileCannotBeWritten()
+{
+    Fixture f;
+    f.request.outputFile = pdfFile("no such folder/report.pdf");
+    ScriptedMessages messages;
+    answerRange("1", "4");
+    runPrintCommand(f.request);
+
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(messages.asked()[0].text,
+             QStringLiteral("The print file \"%1\" could not be written.").arg(f.request.outputFile));
+    QCOMPARE(messages.asked()[0].title, QString());
+    QCOMPARE(messages.asked()[0].buttons, MsgButtons::Ok);
+    verifyPreviewRestored(f);
+}
+
+// Without a default printer Qt would quietly write a PDF file somewhere instead.
+void TestPrinting::noDefaultPrinter()
+{
+    DefaultPrinterOverride noPrinter("CorvelantineNoSuchQueue");
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("CUPS still names a default printer with PRINTER set to a queue that does not exist");
+
+    Fixture f;
+    ScriptedMessages messages;
+    answerRange("1", "4");
+    runPrintCommand(f.request);
+
+    QCOMPARE(messages.asked().size(), 1);
+    QVERIFY2(messages.asked()[0].text.startsWith("There is no default printer."),
+             qPrintable(messages.asked()[0].text));
+    QCOMPARE(messages.asked()[0].title, QString());
+    QCOMPARE(messages.asked()[0].buttons, MsgButtons::Ok);
+    verifyPreviewRestored(f);
+    // The preview can print again at once.
+    noPrinter.restore();
+    f.request.outputFile = pdfFile("after-no-printer.pdf");
+    messages.clear();
+    answerRange("1", "1");
+    runPrintCommand(f.request);
+    QVERIFY(messages.asked().isEmpty());
+    QVERIFY(QFile::exists(f.request.outputFile));
+}
+
+// The real thing, with the real two-second printing dialog at each break.
+void TestPrinting::wholeReportThroughQueue()
+{
+    if (queueOut_.isEmpty())
+        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    Fixture f;
+    const QString token = QStringLiteral("corvtest%1x%2").arg(QCoreApplication::applicationPid()).arg(++jobs_);
+    f.request.jobTitle = token;
+    f.request.printingDialogMs = WPRCNL::kPauseMs;
+    ScriptedMessages messages;
+    answerRange("1", "4");
+    runPrintCommand(f.request);
+    QVERIFY(messages.asked().isEmpty());
+
+    const QString file = waitForQueuedPdf(queueOut_, token);
+    QVERIFY2(!file.isEmpty(), "the queue produced no PDF");
+    queuedFiles_ << file;
+    QCOMPARE(pdfPages(file), f.report.pageCount);
+    const QList<PageContent> pages = pagesOf(f.report);
+    for (const PageContent &page : pages)
+        verifyPrintedPage(file, page.number, page, guestsExcept(pages, page.number));
+    verifyPreviewRestored(f);
+}
+
+void TestPrinting::pageThreeThroughQueue()
+{
+    if (queueOut_.isEmpty())
+        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    Fixture f;
+    const QString token = QStringLiteral("corvtest%1x%2").arg(QCoreApplication::applicationPid()).arg(++jobs_);
+    f.request.jobTitle = token;
+    f.request.printingDialogMs = WPRCNL::kPauseMs;
+    answerRange("3", "3");
+    runPrintCommand(f.request);
+
+    const QString file = waitForQueuedPdf(queueOut_, token);
+    QVERIFY2(!file.isEmpty(), "the queue produced no PDF");
+    queuedFiles_ << file;
+    QCOMPARE(pdfPages(file), 1);
+    const QList<PageContent> pages = pagesOf(f.report);
+    verifyPrintedPage(file, 1, pages[2], guestsExcept(pages, 3));
+}
+
+void TestPrinting::cancelThroughQueue()
+{
+    if (queueOut_.isEmpty())
+        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    Fixture f;
+    const QString token = QStringLiteral("corvtest%1x%2").arg(QCoreApplication::applicationPid()).arg(++jobs_);
+    f.request.jobTitle = token;
+    f.request.printingDialogMs = WPRCNL::kPauseMs;
+    answerRange("1", "4");
+    whenModal<WPRCNL>([](WPRCNL *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pCancel"), Qt::LeftButton);
+    });
+    runPrintCommand(f.request);
+
+    const QString file = waitForQueuedPdf(queueOut_, token);
+    QVERIFY2(!file.isEmpty(), "the queue produced no PDF");
+    queuedFiles_ << file;
+    QCOMPARE(pdfPages(file), 2);
+    const QList<PageContent> pages = pagesOf(f.report);
+    verifyPrintedPage(file, 1, pages[0], guestsExcept(pages, 1));
+    QCOMPARE(pdfPageText(file, 2).trimmed(), QString());
+}
+
+// A queue that refuses jobs: CUPS's own words reach the user, not a silent success.
+void TestPrinting::refusedJob()
+{
+    if (queueOut_.isEmpty())
+        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    const QString queue = QStringLiteral("CorvRefuse%1").arg(QCoreApplication::applicationPid());
+    int status = 0;
+    const QString said =
+        run("lpadmin", {"-p", queue, "-E", "-v", "cups-pdf:/", "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"}, &status);
+    if (status != 0)
+        QSKIP(qPrintable("cannot add a print queue here: " + said));
+    auto removeQueue = qScopeGuard([&] { run("lpadmin", {"-x", queue}); });
+    run("cupsreject", {queue}, &status);
+    QCOMPARE(status, 0);
+
+    DefaultPrinterOverride refusing(queue);
+    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), queue);
+
+    Fixture f;
+    ScriptedMessages messages;
+    answerRange("1", "1");
+    runPrintCommand(f.request);
+
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(messages.asked()[0].text, QStringLiteral("Destination \"%1\" is not accepting jobs.").arg(queue));
+    QCOMPARE(messages.asked()[0].title, QString());
+    QCOMPARE(messages.asked()[0].buttons, MsgButtons::Ok);
+    verifyPreviewRestored(f);
+}
+
+QTEST_MAIN(TestPrinting)
+#include "test_printing.moc"
