@@ -60,8 +60,7 @@ struct Dinner {
     }
 };
 
-template <typename T>
-T *child(QWidget *dialog, const char *name)
+template <typename T> T *child(QWidget *dialog, const char *name)
 {
     T *w = dialog->findChild<T *>(QLatin1String(name));
     if (!w)
@@ -174,6 +173,7 @@ void TestEntryDialog::cleanup()
 
 void TestEntryDialog::layoutOfTheGuestForm_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
     QTest::newRow("Label1") << "Label1" << QRect(240, 120, 1335, 255);
@@ -189,6 +189,7 @@ void TestEntryDialog::layoutOfTheGuestForm_data()
     QTest::newRow("Label2") << "Label2" << QRect(240, 840, 4575, 855);
     QTest::newRow("astatus") << "astatus" << QRect(240, 1800, 4575, 255);
     QTest::newRow("Image1") << "Image1" << QRect(5040, 840, 2415, 1215);
+    // clang-format on
 }
 
 void TestEntryDialog::layoutOfTheGuestForm()
@@ -207,6 +208,7 @@ void TestEntryDialog::layoutOfTheGuestForm()
 
 void TestEntryDialog::narrowForms_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<bool>("move");
     QTest::addColumn<int>("nameWidth");
@@ -214,6 +216,7 @@ void TestEntryDialog::narrowForms_data()
     QTest::newRow("meal") << 'm' << false << 3015 << 20;
     QTest::newRow("reserve") << 'r' << false << 4575 << 30;
     QTest::newRow("move to reserve") << 'r' << true << 4575 << 30;
+    // clang-format on
 }
 
 void TestEntryDialog::narrowForms()
@@ -240,6 +243,7 @@ void TestEntryDialog::narrowForms()
 
 void TestEntryDialog::captions_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<char>("mode");
     QTest::addColumn<bool>("move");
@@ -252,6 +256,7 @@ void TestEntryDialog::captions_data()
     QTest::newRow("change meal") << 'm' << 'c' << false << "CHANGE Meal List   ";
     QTest::newRow("move to guests") << 'g' << 'a' << true << "Move To Guest List  ";
     QTest::newRow("move to reserve") << 'r' << 'a' << true << "Move To Reserve List";
+    // clang-format on
 }
 
 void TestEntryDialog::captions()
@@ -321,6 +326,7 @@ void TestEntryDialog::mealDropDown()
 
 void TestEntryDialog::typingIsFiltered_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("field");
@@ -330,6 +336,7 @@ void TestEntryDialog::typingIsFiltered_data()
     QTest::newRow("symbols") << 'r' << "Zo!@#$%^&*()_+=.;:<>?\"[]{}|\\~`e" << "Zoe";
     QTest::newRow("meal at most 20") << 'm' << "Chicken Tikka Masala Special" << "Chicken Tikka Masala";
     QTest::newRow("name at most 30") << 'g' << QString(35, 'x') << QString(30, 'x');
+    // clang-format on
 }
 
 void TestEntryDialog::typingIsFiltered()
@@ -459,6 +466,7 @@ void TestEntryDialog::dropsAndInputMethodsAreFiltered()
 
 void TestEntryDialog::refusals_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("table");
@@ -473,6 +481,7 @@ void TestEntryDialog::refusals_data()
     QTest::newRow("in guest list") << 'r' << "b r o w n" << "" << "Name Is Allready In The guest List" << "aname";
     QTest::newRow("short meal") << 'm' << "Pi" << "" << "Meal Must Be 3 To 20 Characters" << "aname";
     QTest::newRow("meal on offer") << 'm' << "fish" << "" << "Meal Is Allready In The Meal List" << "aname";
+    // clang-format on
 }
 
 void TestEntryDialog::refusals()
@@ -518,38 +527,41 @@ void TestEntryDialog::runOfAddsEndedByDone()
     d.edit.entryMode = 'a';
     WADD dlg(d.list, d.edit);
     bool finished = false;
-    const int result = runModal(dlg, [&] {
-        auto *aname = child<QLineEdit>(&dlg, "aname");
-        auto *ameal = child<QComboBox>(&dlg, "ameal");
-        auto *atable = child<QLineEdit>(&dlg, "atable");
-        auto *astatus = child<QLabel>(&dlg, "astatus");
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aname));
+    const int result = runModal(
+        dlg,
+        [&] {
+            auto *aname = child<QLineEdit>(&dlg, "aname");
+            auto *ameal = child<QComboBox>(&dlg, "ameal");
+            auto *atable = child<QLineEdit>(&dlg, "atable");
+            auto *astatus = child<QLabel>(&dlg, "astatus");
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aname));
 
-        // Name, Enter, meal from the open list, table, Enter.
-        QTest::keyClicks(aname, "Smith");
-        QTest::keyClick(aname, Qt::Key_Return);
-        QTRY_VERIFY(ameal->view()->isVisible());
-        QTest::keyClick(ameal->view(), Qt::Key_Down);
-        QTest::keyClick(ameal->view(), Qt::Key_Return);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(atable));
-        QTest::keyClicks(atable, "7");
-        QTest::keyClick(atable, Qt::Key_Return);
-        QCOMPARE(astatus->text(), kAdded);
-        QCOMPARE(aname->text(), QString());
-        QCOMPARE(atable->text(), QString());
-        QCOMPARE(ameal->currentIndex(), 0);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aname));
+            // Name, Enter, meal from the open list, table, Enter.
+            QTest::keyClicks(aname, "Smith");
+            QTest::keyClick(aname, Qt::Key_Return);
+            QTRY_VERIFY(ameal->view()->isVisible());
+            QTest::keyClick(ameal->view(), Qt::Key_Down);
+            QTest::keyClick(ameal->view(), Qt::Key_Return);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(atable));
+            QTest::keyClicks(atable, "7");
+            QTest::keyClick(atable, Qt::Key_Return);
+            QCOMPARE(astatus->text(), kAdded);
+            QCOMPARE(aname->text(), QString());
+            QCOMPARE(atable->text(), QString());
+            QCOMPARE(ameal->currentIndex(), 0);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aname));
 
-        // The first key of the next entry brings the hint back.
-        QTest::keyClicks(aname, "T");
-        QCOMPARE(astatus->text(), kNameHint);
-        QTest::keyClicks(aname, "aylor");
-        QTest::mouseClick(child<QPushButton>(&dlg, "aOk"), Qt::LeftButton);
-        QCOMPARE(astatus->text(), kAdded);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aname));
+            // The first key of the next entry brings the hint back.
+            QTest::keyClicks(aname, "T");
+            QCOMPARE(astatus->text(), kNameHint);
+            QTest::keyClicks(aname, "aylor");
+            QTest::mouseClick(child<QPushButton>(&dlg, "aOk"), Qt::LeftButton);
+            QCOMPARE(astatus->text(), kAdded);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(aname));
 
-        QTest::mouseClick(child<QPushButton>(&dlg, "aDone"), Qt::LeftButton);
-    }, finished);
+            QTest::mouseClick(child<QPushButton>(&dlg, "aDone"), Qt::LeftButton);
+        },
+        finished);
     QVERIFY(finished);
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(dlg.doneFlag());

@@ -66,9 +66,8 @@ struct Snapshot {
     explicit Snapshot(const GuestList &list) : state(list.state()), changed(list.dataChanged()) {}
     bool operator==(const Snapshot &o) const
     {
-        return state.guests == o.state.guests && state.reserves == o.state.reserves && state.meals == o.state.meals
-               && state.guestCount == o.state.guestCount && state.tableIndex == o.state.tableIndex
-               && changed == o.changed;
+        return state.guests == o.state.guests && state.reserves == o.state.reserves && state.meals == o.state.meals &&
+               state.guestCount == o.state.guestCount && state.tableIndex == o.state.tableIndex && changed == o.changed;
     }
 };
 
@@ -104,6 +103,7 @@ private slots:
 
 void TestEntryRules::refusals_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("table");
@@ -134,6 +134,7 @@ void TestEntryRules::refusals_data()
     QTest::newRow("meal, short") << 'm' << "  Pi" << "" << kMealLength << N;
     QTest::newRow("meal on offer") << 'm' << "FISH" << "" << kInMealList << N;
     QTest::newRow("meal, same key") << 'm' << "be-ef" << "" << kInMealList << N;
+    // clang-format on
 }
 
 void TestEntryRules::refusals()
@@ -162,6 +163,7 @@ void TestEntryRules::refusals()
 
 void TestEntryRules::tableTexts_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("table");
     QTest::newRow("7") << "7" << 7;
@@ -169,6 +171,7 @@ void TestEntryRules::tableTexts_data()
     QTest::newRow("10") << "10" << 10;
     QTest::newRow("99") << "99" << 99;
     QTest::newRow("empty") << "" << 0;
+    // clang-format on
 }
 
 void TestEntryRules::tableTexts()
@@ -294,9 +297,11 @@ void TestEntryRules::commitChange()
 
 void TestEntryRules::commitMove_data()
 {
+    // clang-format off
     QTest::addColumn<char>("target");
     QTest::newRow("reserve name to guest list") << 'g';
     QTest::newRow("guest to reserve list") << 'r';
+    // clang-format on
 }
 
 void TestEntryRules::commitMove()
@@ -334,6 +339,7 @@ void TestEntryRules::commitMove()
 
 void TestEntryRules::unchangedEntries_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("meal");
@@ -342,6 +348,7 @@ void TestEntryRules::unchangedEntries_data()
     QTest::newRow("guest, trailing spaces") << 'g' << "  Brown   " << 1 << "12";
     QTest::newRow("reserve") << 'r' << "Mary-Ann Smith" << -1 << "";
     QTest::newRow("meal") << 'm' << "Fish" << -1 << "";
+    // clang-format on
 }
 
 void TestEntryRules::unchangedEntries()
@@ -412,6 +419,7 @@ void TestEntryRules::mealRenameToAnotherMealRefused()
 
 void TestEntryRules::fullListsClose_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<int>("present");
     QTest::addColumn<bool>("closes");
@@ -419,6 +427,7 @@ void TestEntryRules::fullListsClose_data()
     QTest::newRow("100th reserve name") << 'r' << kMaxReserves - 1 << true;
     QTest::newRow("9th meal") << 'm' << kMaxMeals - 2 << false;
     QTest::newRow("10th meal") << 'm' << kMaxMeals - 1 << true;
+    // clang-format on
 }
 
 void TestEntryRules::fullListsClose()
@@ -443,6 +452,7 @@ void TestEntryRules::fullListsClose()
 
 void TestEntryRules::doneWithEmptyEntry_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<char>("mode");
     QTest::addColumn<bool>("done");
@@ -459,6 +469,7 @@ void TestEntryRules::doneWithEmptyEntry_data()
     QTest::newRow("Done, a table typed") << 'g' << 'a' << true << "" << -1 << "3" << true;
     QTest::newRow("Done, a space typed") << 'g' << 'a' << true << " " << -1 << "" << true;
     QTest::newRow("change, emptied name") << 'r' << 'c' << true << "" << -1 << "" << true;
+    // clang-format on
 }
 
 void TestEntryRules::doneWithEmptyEntry()
@@ -483,6 +494,7 @@ void TestEntryRules::doneWithEmptyEntry()
 
 void TestEntryRules::storedNames_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
@@ -491,6 +503,7 @@ void TestEntryRules::storedNames_data()
     QTest::newRow("reserve, leading space") << 'r' << " O'Hara" << "O'Hara";
     QTest::newRow("meal, two letters and a space") << 'm' << "Pi " << "Pi";
     QTest::newRow("thirty characters") << 'r' << QString(30, 'x') << QString(30, 'x');
+    // clang-format on
 }
 
 void TestEntryRules::storedNames()

@@ -40,6 +40,7 @@ private slots:
 
 void TestKeyFilter::singleKeys_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<char>("key");
     QTest::addColumn<corv::NameKey>("verdict");
@@ -63,6 +64,7 @@ void TestKeyFilter::singleKeys_data()
     QTest::newRow("g enter") << 'g' << '\r' << NameKey::NextField;
     QTest::newRow("r enter") << 'r' << '\r' << NameKey::Confirm;
     QTest::newRow("m enter") << 'm' << '\r' << NameKey::Confirm;
+    // clang-format on
 }
 
 void TestKeyFilter::singleKeys()
@@ -76,6 +78,7 @@ void TestKeyFilter::singleKeys()
 
 void TestKeyFilter::typing_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("field");
@@ -90,6 +93,7 @@ void TestKeyFilter::typing_data()
     QTest::newRow("meal drops guest separators") << 'm' << "Chef's, best" << "Chefs best";
     QTest::newRow("guest drops meal separators") << 'g' << "Mary-Ann/Lee" << "MaryAnnLee";
     QTest::newRow("accents dropped") << 'g' << QString::fromUtf8("Zoë Brontë") << "Zo Bront";
+    // clang-format on
 }
 
 void TestKeyFilter::typing()
@@ -102,6 +106,7 @@ void TestKeyFilter::typing()
 
 void TestKeyFilter::insertionPoint_data()
 {
+    // clang-format off
     // The field's text left and right of the cursor, a selection already taken out.
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
@@ -115,6 +120,7 @@ void TestKeyFilter::insertionPoint_data()
     QTest::newRow("over a word, space left behind") << "Smith " << "" << true;
     QTest::newRow("over a word, space after it") << "" << " Jones" << true;
     QTest::newRow("start of a name") << "" << "Jones" << false;
+    // clang-format on
 }
 
 void TestKeyFilter::insertionPoint()
@@ -131,6 +137,7 @@ void TestKeyFilter::insertionPoint()
 
 void TestKeyFilter::pastedText_data()
 {
+    // clang-format off
     QTest::addColumn<char>("entryList");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("text");
@@ -144,6 +151,7 @@ void TestKeyFilter::pastedText_data()
     QTest::newRow("meal with hyphens") << 'm' << "" << "Surf--n-Turf" << "" << "Surf-n-Turf";
     QTest::newRow("enter inside") << 'r' << "" << "Ann\rLee" << "" << "AnnLee";
     QTest::newRow("nothing left") << 'g' << "Ann " << "  ..  " << "" << "";
+    // clang-format on
 }
 
 void TestKeyFilter::pastedText()
@@ -153,8 +161,8 @@ void TestKeyFilter::pastedText()
     QFETCH(QString, text);
     QFETCH(QString, after);
     QFETCH(QString, kept);
-    const std::string got = NameKeyFilter(entryList).filterInsertion(before.toStdString(), text.toStdString(),
-                                                                    after.toStdString());
+    const std::string got =
+        NameKeyFilter(entryList).filterInsertion(before.toStdString(), text.toStdString(), after.toStdString());
     QCOMPARE(QString::fromStdString(got), kept);
 }
 

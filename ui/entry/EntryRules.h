@@ -14,20 +14,20 @@ enum class EntryField { Name, Table };
 
 // What the user confirmed, as the dialog's fields hold it.
 struct EntryInput {
-    std::string name;       // the name field's text; leading spaces are dropped here
-    int mealPosition = -1;  // drop-down index - 1: -1 no meal, else a meal-list position
-    std::string tableText;  // the table field's text
-    bool doneFlag = false;  // Done (or a closing Ok) pressed since the dialog opened
+    std::string name;      // the name field's text; leading spaces are dropped here
+    int mealPosition = -1; // drop-down index - 1: -1 no meal, else a meal-list position
+    std::string tableText; // the table field's text
+    bool doneFlag = false; // Done (or a closing Ok) pressed since the dialog opened
 };
 
 struct EntryOutcome {
     enum class Kind { Refused, NothingToDo, Added, Changed };
     Kind kind = Kind::NothingToDo;
-    bool closes = false;         // the commit closed the dialog
-    bool statusCleared = false;  // validation ran past the empty-entry rule
-    std::string message;         // refusal text, shown titled "ERROR"
-    EntryField field = EntryField::Name;     // the field to select after a refusal
-    std::optional<std::string> nameText;     // put back into the name field
+    bool closes = false;                 // the commit closed the dialog
+    bool statusCleared = false;          // validation ran past the empty-entry rule
+    std::string message;                 // refusal text, shown titled "ERROR"
+    EntryField field = EntryField::Name; // the field to select after a refusal
+    std::optional<std::string> nameText; // put back into the name field
 
     bool refused() const { return kind == Kind::Refused; }
     // The dialog's accepted flag: 'y' when refused or when the commit closed it.

@@ -62,8 +62,8 @@ void NameEdit::keyPressEvent(QKeyEvent *event)
         emit enterPressed(filter_.judge(NameKeyFilter::kEnter, {}, {}));
         return;
     }
-    if (event->matches(QKeySequence::Paste) || (key == Qt::Key_V && mods == Qt::ControlModifier)
-        || (key == Qt::Key_Insert && mods == Qt::ShiftModifier)) {
+    if (event->matches(QKeySequence::Paste) || (key == Qt::Key_V && mods == Qt::ControlModifier) ||
+        (key == Qt::Key_Insert && mods == Qt::ShiftModifier)) {
         event->accept();
         emit keyTyped();
         filteredPaste();
@@ -77,8 +77,8 @@ void NameEdit::keyPressEvent(QKeyEvent *event)
     // Whatever would put text into the field goes through the filter; the rest
     // (moving, selecting, Delete, copy, cut, undo) is the line edit's own.
     const bool ctrlOnly = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
-    if (!t.isEmpty() && t.at(0).category() != QChar::Other_Control
-        && !(ctrlOnly && t.at(0).category() != QChar::Other_Format)) {
+    if (!t.isEmpty() && t.at(0).category() != QChar::Other_Control &&
+        !(ctrlOnly && t.at(0).category() != QChar::Other_Format)) {
         event->accept();
         emit keyTyped();
         insertFiltered(t);

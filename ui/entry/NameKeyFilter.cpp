@@ -36,8 +36,7 @@ NameKey NameKeyFilter::judge(char c, std::string_view before, std::string_view a
     return NameKey::Discard;
 }
 
-std::string NameKeyFilter::filterInsertion(std::string_view before, std::string_view text,
-                                           std::string_view after) const
+std::string NameKeyFilter::filterInsertion(std::string_view before, std::string_view text, std::string_view after) const
 {
     std::string kept;
     std::string left(before);

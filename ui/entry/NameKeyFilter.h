@@ -8,10 +8,10 @@
 namespace corv {
 
 enum class NameKey {
-    Insert,     // the character goes into the field
-    Discard,    // the key is dropped
-    NextField,  // Enter in the guest list: on to the meal field
-    Confirm,    // Enter in the reserve or meal list: validate and commit
+    Insert,    // the character goes into the field
+    Discard,   // the key is dropped
+    NextField, // Enter in the guest list: on to the meal field
+    Confirm,   // Enter in the reserve or meal list: validate and commit
 };
 
 class NameKeyFilter {

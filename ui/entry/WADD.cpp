@@ -133,8 +133,8 @@ void WADD::createControls()
     const QRect imageRect = twipsRect(5040, 840, 2415, 1215);
     image1_->setGeometry(imageRect);
     // Stretched like a bitmap: pixels grow, no smoothing.
-    image1_->setPixmap(QPixmap::fromImage(entryPicture().scaled(imageRect.size(), Qt::IgnoreAspectRatio,
-                                                                Qt::FastTransformation)));
+    image1_->setPixmap(
+        QPixmap::fromImage(entryPicture().scaled(imageRect.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     image1_->setAccessibleName(QStringLiteral("Place setting"));
 
     setTabOrder(aname_, ameal_);
@@ -150,7 +150,7 @@ void WADD::createControls()
     connect(aname_, &NameEdit::enterPressed, this, &WADD::nameEnter);
 
     for (QObject *watched : std::initializer_list<QObject *>{aname_, ameal_, atable_, aOk_, aDone_, aCancel_,
-                                                            ameal_->view(), ameal_->view()->viewport()})
+                                                             ameal_->view(), ameal_->view()->viewport()})
         watched->installEventFilter(this);
 }
 
@@ -293,7 +293,7 @@ void WADD::tableEnter()
     if (change_)
         ameal_->setFocus(Qt::TabFocusReason);
     else if (move_)
-        accept();  // a move closes whatever the confirmation
+        accept(); // a move closes whatever the confirmation
     else
         focusName();
 }
@@ -337,8 +337,8 @@ void WADD::mealFocusIn(Qt::FocusReason reason)
     showHint(ameal_);
     // The list drops down when the field is entered; a click opens it itself, and
     // coming back from the list or from another window is not entering.
-    const bool returning = reason == Qt::PopupFocusReason || reason == Qt::MouseFocusReason
-                           || (reason == Qt::ActiveWindowFocusReason && mealLostFocusToOtherWindow_);
+    const bool returning = reason == Qt::PopupFocusReason || reason == Qt::MouseFocusReason ||
+                           (reason == Qt::ActiveWindowFocusReason && mealLostFocusToOtherWindow_);
     mealLostFocusToOtherWindow_ = false;
     if (returning)
         return;
