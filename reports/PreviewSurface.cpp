@@ -1,0 +1,89 @@
+#include "reports/PreviewSurface.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Look.h"
+#include "platform/Twips.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace corv {
+
+PreviewSurface::PreviewSurface(QSize size, qreal devicePixelRatio)
+    : size_(size), picture_(size * devicePixelRatio)
+{
+    picture_.setDevicePixelRatio(devicePixelRatio);
+    clear();
+}
+
+void PreviewSurface::clear()
+{
+    picture_.fill(Qt::white);
+    x_ = 0;
+    y_ = 0;
+}
+
+QFont PreviewSurface::currentFont() const
+{
+    if (!font_) {
+        QFont f = fixedFont(QString::fromStdString(family_), points_);
+        f.setBold(bold_);
+        f.setUnderline(underline_);
+        font_ = f;
+    }
+    return *font_;
+}
+
+double PreviewSurface::innerWidth() const
+{
+    return pixelsToTwips(size_.width());
+}
+
+void PreviewSurface::setFontName(const std::string &name)
+{
+    family_ = name;
+    font_.reset();
+}
+
+void PreviewSurface::setFontSize(double points)
+{
+    points_ = points;
+    font_.reset();
+}
+
+void PreviewSurface::setBold(bool on)
+{
+    bold_ = on;
+    font_.reset();
+}
+
+void PreviewSurface::setUnderline(bool on)
+{
+    underline_ = on;
+    font_.reset();
+}
+
+void PreviewSurface::print(std::string_view text)
+{
+    const QString s = fromCp1252(text);
+    const QFont f = currentFont();
+    const QFontMetricsF metrics(f);
+    QPainter painter(&picture_);
+    painter.setFont(f);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(x_ / 15.0, y_ / 15.0 + metrics.ascent()), s);
+    x_ += pixelsToTwips(metrics.horizontalAdvance(s));
+}
+
+void PreviewSurface::endLine()
+{
+    x_ = 0;
+    y_ += pixelsToTwips(QFontMetricsF(currentFont()).lineSpacing());
+}
+
+double PreviewSurface::textWidth(std::string_view text)
+{
+    return pixelsToTwips(QFontMetricsF(currentFont()).horizontalAdvance(fromCp1252(text)));
+}
+
+} // namespace corv

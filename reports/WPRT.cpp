@@ -1,0 +1,247 @@
+#include "reports/WPRT.h"
+
+#include "model/Lines.h"
+#include "platform/BusyCursor.h"
+#include "platform/DateService.h"
+#include "platform/Look.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+#include "printing/PrintCommand.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportDrawing.h"
+#include "reports/ReportPicture.h"
+#include "reports/WPRSEL.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace corv {
+
+namespace {
+
+// Wide and tall enough inside to show the whole scroll bar (it reaches 9615,
+// 6975): the window is 9650 x 7250 outside, less a thin border.
+constexpr int kClientWidth = 9630;
+constexpr int kClientHeight = 6990;
+constexpr int kPictureWidth = 9375;
+constexpr int kPictureHeight = 6495;
+
+QPushButton *stripButton(QWidget *parent, const char *name, const QString &text, QRect place)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    // Enter presses the focused button, as the main window's Report command expects.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QLabel *stripLabel(QWidget *parent, const char *name, const QString &text, const QColor &colour, QRect place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    setBackground(label, colour);
+    return label;
+}
+
+} // namespace
+
+WPRT::WPRT(GuestList &list, ReportSession &session, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint),
+      list_(list), session_(session),
+      surface_(twipsRect(0, 0, kPictureWidth, kPictureHeight).size(), qApp->devicePixelRatio())
+{
+    setObjectName(QStringLiteral("WPRT"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("REPORT"));
+    setFont(dialogFont());
+    setBackground(this, Qt::white);
+
+    buildControls();
+
+    // Opening: top-left corner, fixed size; nothing chosen yet; the preview is the device.
+    move(0, 0);
+    setFixedSize(twipsRect(0, 0, kClientWidth, kClientHeight).size());
+    session_.selection = ReportSelection{};
+    session_.drawing.device = DrawingDevice::Preview;
+    firstShown_ = 1;
+    lastShown_ = kShownLines;
+    surface_.clear();
+    pb_->update();
+}
+
+void WPRT::buildControls()
+{
+    auto *shape1 = new QFrame(this);
+    shape1->setObjectName(QStringLiteral("Shape1"));
+    shape1->setGeometry(twipsRect(0, 0, 9615, 375));
+    shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shape1->setLineWidth(1);
+    setBackground(shape1, kLightGrey);
+    QPalette border = shape1->palette();
+    border.setColor(QPalette::WindowText, kDarkGrey);
+    shape1->setPalette(border);
+
+    pFormat_ = stripButton(this, "pFormat", QStringLiteral("&Format"), twipsRect(0, 0, 855, 375));
+    pPrint_ = stripButton(this, "pPrint", QStringLiteral("&Print"), twipsRect(840, 0, 855, 375));
+    pExit_ = stripButton(this, "pExit", QStringLiteral("&Exit"), twipsRect(1680, 0, 855, 375));
+    label2_ = stripLabel(this, "Label2", QStringLiteral("Number of Pages :"), kDarkGrey, twipsRect(5620, 60, 1695, 255));
+    npg_ = stripLabel(this, "npg", QString(), kYellow, twipsRect(7320, 60, 495, 255));
+
+    pb_ = new ReportPicture(this);
+    pb_->setObjectName(QStringLiteral("pb"));
+    pb_->setGeometry(twipsRect(0, 400, kPictureWidth, kPictureHeight));
+    pb_->setPicture(&surface_.picture());
+
+    vscroll_ = new QScrollBar(Qt::Vertical, this);
+    vscroll_->setObjectName(QStringLiteral("VScroll1"));
+    vscroll_->setGeometry(twipsRect(7560, 360, 255, 4335));
+    vscroll_->setRange(1, 2000);
+    vscroll_->setValue(1);
+    vscroll_->setSingleStep(1);
+    vscroll_->setPageStep(kShownLines);
+    // The report moves once the thumb is let go, not while it is dragged.
+    vscroll_->setTracking(false);
+    // Nothing to scroll until a report is shown.
+    vscroll_->hide();
+
+    connect(pFormat_, &QPushButton::clicked, this, &WPRT::format);
+    connect(pPrint_, &QPushButton::clicked, this, &WPRT::print);
+    connect(pExit_, &QPushButton::clicked, this, &QWidget::close);
+    connect(vscroll_, &QScrollBar::valueChanged, this, &WPRT::scrolledTo);
+    connect(pb_, &ReportPicture::wheelSteps, this, [this](int steps) {
+        if (vscroll_->isVisible())
+            vscroll_->setValue(vscroll_->value() + steps);
+    });
+
+    setTabOrder(pFormat_, pPrint_);
+    setTabOrder(pPrint_, pExit_);
+    setTabOrder(pExit_, vscroll_);
+    setTabOrder(vscroll_, pb_);
+    pFormat_->setFocus();
+}
+
+void WPRT::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void WPRT::placeControls()
+{
+    if (pixelsToTwips(height()) > 5000) {
+        vscroll_->setGeometry(twipsRect(9360, 360, 255, 6615));
+        label2_->move(twipsRect(7320, 60, 0, 0).topLeft());
+        npg_->move(twipsRect(9020, 60, 0, 0).topLeft());
+    } else {
+        vscroll_->setGeometry(twipsRect(7560, 360, 255, 4335));
+        label2_->move(twipsRect(5620, 60, 0, 0).topLeft());
+        npg_->move(twipsRect(7320, 60, 0, 0).topLeft());
+    }
+}
+
+void WPRT::format()
+{
+    ReportSelection &selection = session_.selection;
+    const ReportKind previous = selection.kind;
+    {
+        WPRSEL dialog(list_, selection, this);
+        dialog.exec();
+    }
+    if (selection.kind == ReportKind::Cancelled) {
+        if (!showsReport_) {
+            close();
+            return;
+        }
+        selection.kind = previous;
+    }
+
+    BusyCursor busy;
+    ReportState &report = session_.report;
+    buildReport(list_.state(), selection, services().date->today(), report);
+    session_.texts = ReportTexts{list_.listHeading(), report.title, report.date};
+    session_.drawing.device = DrawingDevice::Preview;
+    computeLayout(surface_, session_.drawing, session_.texts);
+    showsReport_ = true;
+
+    // Two characters as in the report's own page numbers, but never cut.
+    npg_->setText(QString::number(report.pageCount).rightJustified(2, QLatin1Char(' ')));
+
+    {
+        const QSignalBlocker quiet(vscroll_);
+        if (report.lineCount < 21) {
+            vscroll_->hide();
+        } else {
+            vscroll_->setRange(1, report.lineCount);
+            vscroll_->setValue(1);
+            vscroll_->show();
+        }
+    }
+    firstShown_ = 1;
+    lastShown_ = kShownLines;
+    drawShownLines();
+}
+
+void WPRT::print()
+{
+    if (!showsReport_)
+        return;
+    PrintRequest request;
+    request.preview = this;
+    request.report = &session_.report;
+    request.drawing = &session_.drawing;
+    request.texts = session_.texts;
+    request.previewSurface = &surface_;
+    request.firstShownLine = &firstShown_;
+    request.lastShownLine = &lastShown_;
+    runPrintCommand(request);
+}
+
+void WPRT::scrolledTo(int position)
+{
+    firstShown_ = position;
+    lastShown_ = position + kShownLines - 1;
+    drawShownLines();
+}
+
+void WPRT::drawShownLines()
+{
+    surface_.clear();
+    const ReportState &report = session_.report;
+    const int last = std::min(lastShown_, int(report.lines.size()));
+    for (int i = std::max(firstShown_, 1); i <= last; ++i) {
+        const ReportLine &line = report.line(i);
+        if (line.code == '*')
+            break;
+        drawLine(surface_, session_.drawing, line, session_.texts);
+    }
+    pb_->update();
+}
+
+WPRT *openReportWindow(GuestList &list, QWidget *mainWindow)
+{
+    static QPointer<WPRT> open;
+    if (open) {
+        open->raise();
+        open->activateWindow();
+    } else {
+        open = new WPRT(list, reportSession(), mainWindow);
+        open->show();
+    }
+    // Format starts as soon as the window is up, as if Enter reached pFormat.
+    WPRT *window = open;
+    QTimer::singleShot(0, window, &WPRT::format);
+    return window;
+}
+
+} // namespace corv

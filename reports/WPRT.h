@@ -1,0 +1,66 @@
+// The report preview window: Format, Print and Exit along the top, the page
+// count, and the built report shown 25 lines at a time on a white picture.
+#pragma once
+
+#include "model/GuestList.h"
+#include "reports/PreviewSurface.h"
+#include "reports/ReportSession.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace corv {
+
+class ReportPicture;
+
+class WPRT : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kShownLines = 25;
+
+    WPRT(GuestList &list, ReportSession &session, QWidget *parent = nullptr);
+
+    // Asks for a report with the report dialog and builds and shows it; a Cancel
+    // rebuilds the report shown, or closes a window that has none yet.
+    void format();
+    // The print command for the report shown; the preview is not redrawn.
+    void print();
+
+    int firstShownLine() const { return firstShown_; }
+    int lastShownLine() const { return lastShown_; }
+    bool showsReport() const { return showsReport_; }
+    PreviewSurface &surface() { return surface_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+    void placeControls();
+    void scrolledTo(int position);
+    void drawShownLines();
+
+    GuestList &list_;
+    ReportSession &session_;
+    int firstShown_ = 1;
+    int lastShown_ = kShownLines;
+    bool showsReport_ = false;
+
+    QPushButton *pFormat_ = nullptr;
+    QPushButton *pPrint_ = nullptr;
+    QPushButton *pExit_ = nullptr;
+    QLabel *label2_ = nullptr;
+    QLabel *npg_ = nullptr;
+    ReportPicture *pb_ = nullptr;
+    QScrollBar *vscroll_ = nullptr;
+    PreviewSurface surface_;
+};
+
+// The main window's Report command: opens the preview window (or brings the
+// open one to the front) and starts its Format at once. Not modal.
+WPRT *openReportWindow(GuestList &list, QWidget *mainWindow);
+
+} // namespace corv

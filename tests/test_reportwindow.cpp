@@ -1,0 +1,406 @@
+#include "model/GuestList.h"
+#include "platform/Twips.h"
+#include "reports/PreviewSurface.h"
+#include "reports/ReportSession.h"
+#include "reports/WPRSEL.h"
+#include "reports/WPRT.h"
+#include "support/FixedDate.h"
+#include "support/ModalAnswer.h"
+#include "support/ScriptedMessages.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace corv;
+using corv::test::FixedDate;
+using corv::test::ScriptedMessages;
+
+namespace {
+
+constexpr int kReserveList = 3;
+constexpr int kGuestList = 0;
+
+// The next report dialog: click an option (or none), then OK or Cancel.
+void answerDialog(int option, bool ok = true)
+{
+    corv::test::whenModal<WPRSEL>([option, ok](WPRSEL *d) {
+        if (option >= 0) {
+            auto *r = d->findChild<QRadioButton *>(QStringLiteral("prformat%1").arg(option));
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+        }
+        QTest::mouseClick(d->findChild<QPushButton *>(ok ? QStringLiteral("pOk") : QStringLiteral("pCancel")),
+                          Qt::LeftButton);
+    });
+}
+
+void addReserves(GuestList &list, int count)
+{
+    for (int i = 0; i < count; ++i)
+        list.addReserve("Reserve " + std::to_string(100 + i));
+}
+
+void addGuests(GuestList &list, int count)
+{
+    for (int i = 0; i < count; ++i)
+        list.addGuest("Guest " + std::to_string(100 + i), -1, 1 + i % 10);
+}
+
+template <typename T = QWidget>
+T *child(QWidget *w, const char *name)
+{
+    return w->findChild<T *>(QString::fromLatin1(name));
+}
+
+// Opens the window as the main window's Report command does and answers its
+// first report dialog.
+QPointer<WPRT> openWith(GuestList &list, int option, bool ok = true)
+{
+    answerDialog(option, ok);
+    QPointer<WPRT> w = openReportWindow(list, nullptr);
+    if (ok)
+        if (!QTest::qWaitFor([&w] { return w && w->showsReport(); }, 10000))
+            qWarning("the report window shows no report");
+    return w;
+}
+
+void format(WPRT *w, int option, bool ok = true)
+{
+    answerDialog(option, ok);
+    QTest::mouseClick(child<QPushButton>(w, "pFormat"), Qt::LeftButton);
+}
+
+// The lowest picture row with anything drawn on it, -1 when blank.
+int lowestInk(const QPixmap &picture)
+{
+    const QImage image = picture.toImage();
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return int(y / picture.devicePixelRatio());
+    return -1;
+}
+
+} // namespace
+
+class TestReportWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opening();
+    void cancelOnOpeningCloses();
+    void pageCount_data();
+    void pageCount();
+    void scrollBarRules_data();
+    void scrollBarRules();
+    void scrolling();
+    void formatBuildsAnother();
+    void formatCancelRebuildsPrevious();
+    void nothingChosenStillCountsAsShown();
+    void exitKeepsTheSession();
+    void pictureSurvivesBeingCovered();
+    void secondReportCommandReusesTheWindow();
+    void previewFontIsFixedPitch_data();
+    void previewFontIsFixedPitch();
+
+private:
+    std::unique_ptr<FixedDate> date_;
+};
+
+void TestReportWindow::init()
+{
+    date_ = std::make_unique<FixedDate>(CalendarDate{2009, 3, 7});
+}
+
+void TestReportWindow::cleanup()
+{
+    const bool clean = QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); }, 2000);
+    // A failed test must not leave its window to the next one.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->deleteLater();
+    date_.reset();
+    QVERIFY(clean);
+}
+
+void TestReportWindow::opening()
+{
+    GuestList list;
+    addReserves(list, 3);
+    ReportSelection &selection = reportSession().selection;
+    selection = {ReportKind::TableList, 3, 7, 2};
+
+    // What the first dialog is opened with.
+    ReportSelection seen;
+    corv::test::whenModal<WPRSEL>([&seen, &selection](WPRSEL *d) {
+        seen = selection;
+        QTest::mouseClick(child<QPushButton>(d, "pOk"), Qt::LeftButton);
+    });
+    QPointer<WPRT> w = openReportWindow(list, nullptr);
+    QTRY_VERIFY(w->showsReport());
+    QCOMPARE(seen.kind, ReportKind::NotChosen);
+    QCOMPARE(seen.firstTable, 1);
+    QCOMPARE(seen.lastTable, 99);
+    QCOMPARE(seen.mealChoice, 0);
+
+    QCOMPARE(w->windowTitle(), QStringLiteral("REPORT"));
+    QCOMPARE(w->pos(), QPoint(0, 0));
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+    QCOMPARE(child(w, "pb")->geometry(), twipsRect(0, 400, 9375, 6495));
+    QCOMPARE(child(w, "Shape1")->geometry(), twipsRect(0, 0, 9615, 375));
+    QCOMPARE(child(w, "pFormat")->geometry(), twipsRect(0, 0, 855, 375));
+    QCOMPARE(child(w, "pPrint")->geometry(), twipsRect(840, 0, 855, 375));
+    QCOMPARE(child(w, "pExit")->geometry(), twipsRect(1680, 0, 855, 375));
+    // Placed for a window taller than 5000 twips.
+    QCOMPARE(child(w, "VScroll1")->geometry(), twipsRect(9360, 360, 255, 6615));
+    QCOMPARE(child(w, "Label2")->geometry(), twipsRect(7320, 60, 1695, 255));
+    QCOMPARE(child(w, "npg")->geometry(), twipsRect(9020, 60, 495, 255));
+    QCOMPARE(child<QLabel>(w, "Label2")->text(), QStringLiteral("Number of Pages :"));
+    QVERIFY(w->rect().contains(child(w, "VScroll1")->geometry()));
+
+    // OK without a click: the Summary's body, dated from the date service.
+    QCOMPARE(reportSession().report.lines.back().code, '*');
+    QCOMPARE(reportSession().report.line(7).code, 'U');
+    QCOMPARE(QString::fromStdString(reportSession().texts.date), QStringLiteral("03/07/09"));
+    QCOMPARE(w->firstShownLine(), 1);
+    QCOMPARE(w->lastShownLine(), 25);
+    w->close();
+}
+
+void TestReportWindow::cancelOnOpeningCloses()
+{
+    GuestList list;
+    addReserves(list, 1);
+    QPointer<WPRT> w = openWith(list, kReserveList, false);
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(reportSession().selection.kind, ReportKind::Cancelled);
+}
+
+void TestReportWindow::pageCount_data()
+{
+    QTest::addColumn<int>("guests");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one page") << 3 << " 1";
+    QTest::newRow("two pages") << 55 << " 2";
+}
+
+void TestReportWindow::pageCount()
+{
+    QFETCH(int, guests);
+    QFETCH(QString, shown);
+    GuestList list;
+    addGuests(list, guests);
+    QPointer<WPRT> w = openWith(list, kGuestList);
+    QVERIFY(w && w->showsReport());
+    QCOMPARE(child<QLabel>(w, "npg")->text(), shown);
+    w->close();
+}
+
+void TestReportWindow::scrollBarRules_data()
+{
+    // A Reserve List has its names plus 7 lines.
+    QTest::addColumn<int>("reserves");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("20 lines") << 13 << false;
+    QTest::newRow("21 lines") << 14 << true;
+    QTest::newRow("60 lines") << 53 << true;
+}
+
+void TestReportWindow::scrollBarRules()
+{
+    QFETCH(int, reserves);
+    QFETCH(bool, visible);
+    GuestList list;
+    addReserves(list, reserves);
+    QPointer<WPRT> w = openWith(list, kReserveList);
+    QVERIFY(w && w->showsReport());
+    auto *bar = child<QScrollBar>(w, "VScroll1");
+    QCOMPARE(reportSession().report.lineCount, reserves + 7);
+    QCOMPARE(bar->isVisible(), visible);
+    if (visible) {
+        QCOMPARE(bar->minimum(), 1);
+        QCOMPARE(bar->maximum(), reserves + 7);
+        QCOMPARE(bar->value(), 1);
+        QCOMPARE(bar->pageStep(), 25);
+        QCOMPARE(bar->singleStep(), 1);
+    }
+    w->close();
+}
+
+void TestReportWindow::scrolling()
+{
+    GuestList list;
+    addGuests(list, 60);
+    QPointer<WPRT> w = openWith(list, kGuestList);
+    QVERIFY(w && w->showsReport());
+    auto *bar = child<QScrollBar>(w, "VScroll1");
+    const int lineCount = reportSession().report.lineCount;
+    // A full screen reaches far down the picture.
+    QVERIFY(lowestInk(w->surface().picture()) > 300);
+
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(w->firstShownLine(), 26);
+    QCOMPARE(w->lastShownLine(), 50);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(w->firstShownLine(), 27);
+
+    // At the end: the last line at the top and nothing after it.
+    bar->setValue(bar->maximum());
+    QCOMPARE(w->firstShownLine(), lineCount);
+    QCOMPARE(w->lastShownLine(), lineCount + 24);
+    const int ink = lowestInk(w->surface().picture());
+    QVERIFY(ink >= 0);
+    QVERIFY2(ink < 25, qPrintable(QString::number(ink)));
+    w->close();
+}
+
+void TestReportWindow::formatBuildsAnother()
+{
+    GuestList list;
+    addGuests(list, 60);
+    addReserves(list, 2);
+    QPointer<WPRT> w = openWith(list, kGuestList);
+    QVERIFY(w && w->showsReport());
+    auto *bar = child<QScrollBar>(w, "VScroll1");
+    bar->setValue(30);
+
+    format(w, kReserveList);
+    QTRY_COMPARE(reportSession().selection.kind, ReportKind::ReserveList);
+    QTRY_COMPARE(reportSession().report.line(4).code, 'H');
+    QCOMPARE(QString::fromStdString(reportSession().report.title), QStringLiteral("Reserve List"));
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(w->firstShownLine(), 1);
+    QCOMPARE(child<QLabel>(w, "npg")->text(), QStringLiteral(" 1"));
+    w->close();
+}
+
+void TestReportWindow::formatCancelRebuildsPrevious()
+{
+    GuestList list;
+    addReserves(list, 30);
+    addGuests(list, 2);
+    QPointer<WPRT> w = openWith(list, kReserveList);
+    QVERIFY(w && w->showsReport());
+    auto *bar = child<QScrollBar>(w, "VScroll1");
+    bar->setValue(10);
+    QCOMPARE(w->firstShownLine(), 10);
+
+    // The main window stays usable; the preview changes only at the next Format.
+    list.addReserve("Another");
+    QCOMPARE(reportSession().report.lineCount, 37);
+
+    // A kind clicked and then cancelled: the previous report, rebuilt, from its first line.
+    format(w, kGuestList, false);
+    QTRY_COMPARE(reportSession().report.lineCount, 38);
+    QVERIFY(w);
+    QCOMPARE(reportSession().selection.kind, ReportKind::ReserveList);
+    QCOMPARE(reportSession().report.line(4).code, 'H');
+    QCOMPARE(w->firstShownLine(), 1);
+    QCOMPARE(bar->value(), 1);
+    QCOMPARE(bar->maximum(), 38);
+    w->close();
+}
+
+void TestReportWindow::nothingChosenStillCountsAsShown()
+{
+    // OK at once shows the Summary's body; a later Cancel keeps the window.
+    GuestList list;
+    addReserves(list, 1);
+    QPointer<WPRT> w = openWith(list, -1);
+    QVERIFY(w && w->showsReport());
+    QCOMPARE(reportSession().selection.kind, ReportKind::NotChosen);
+    format(w, -1, false);
+    QTRY_COMPARE(reportSession().selection.kind, ReportKind::NotChosen);
+    QTest::qWait(50);
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(reportSession().report.line(7).code, 'U');
+    w->close();
+}
+
+void TestReportWindow::exitKeepsTheSession()
+{
+    GuestList list;
+    addReserves(list, 2);
+    QPointer<WPRT> w = openWith(list, kReserveList);
+    QVERIFY(w && w->showsReport());
+    QTest::mouseClick(child<QPushButton>(w, "pExit"), Qt::LeftButton);
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(reportSession().selection.kind, ReportKind::ReserveList);
+    QCOMPARE(reportSession().report.lineCount, 9);
+}
+
+void TestReportWindow::pictureSurvivesBeingCovered()
+{
+    GuestList list;
+    addGuests(list, 10);
+    QPointer<WPRT> w = openWith(list, kGuestList);
+    QVERIFY(w && w->showsReport());
+    QWidget *pb = child(w, "pb");
+    const QImage before = pb->grab().toImage();
+    QVERIFY(lowestInk(QPixmap::fromImage(before)) > 100);
+    w->hide();
+    QWidget cover;
+    cover.setGeometry(w->geometry());
+    cover.show();
+    cover.close();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(pb->grab().toImage(), before);
+    w->close();
+}
+
+void TestReportWindow::secondReportCommandReusesTheWindow()
+{
+    GuestList list;
+    addReserves(list, 2);
+    addGuests(list, 2);
+    QPointer<WPRT> w = openWith(list, kReserveList);
+    QVERIFY(w && w->showsReport());
+
+    // The open window comes to the front and asks again, the last kind preselected.
+    bool preselected = false;
+    corv::test::whenModal<WPRSEL>([&preselected](WPRSEL *d) {
+        preselected = child<QRadioButton>(d, "prformat3")->isChecked();
+        QTest::mouseClick(child<QPushButton>(d, "pCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(openReportWindow(list, nullptr), w.data());
+    QTRY_VERIFY(preselected);
+    QTest::qWait(50);
+    QVERIFY(w);
+    QCOMPARE(reportSession().selection.kind, ReportKind::ReserveList);
+    w->close();
+}
+
+void TestReportWindow::previewFontIsFixedPitch_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("normal") << 11.0 << false;
+    QTest::newRow("normal bold") << 11.0 << true;
+    QTest::newRow("heading") << 16.0 << true;
+}
+
+void TestReportWindow::previewFontIsFixedPitch()
+{
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    PreviewSurface surface(QSize(625, 433));
+    surface.setFontName("Courier New");
+    surface.setFontSize(points);
+    surface.setBold(bold);
+    QVERIFY(QFontInfo(surface.currentFont()).fixedPitch());
+    QCOMPARE(surface.textWidth("iiii"), surface.textWidth("WWWW"));
+    QCOMPARE(surface.innerWidth(), 9375.0);
+    // Drawing moves X by the width of what was drawn.
+    surface.setCurrentX(100);
+    surface.print("Name");
+    QCOMPARE(surface.currentX(), 100 + surface.textWidth("Name"));
+}
+
+QTEST_MAIN(TestReportWindow)
+#include "test_reportwindow.moc"
