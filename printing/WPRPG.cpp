@@ -10,7 +10,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -88,6 +90,15 @@ void WPRPG::confirm()
     values_.printFromPage = int16_t(from);
     values_.printToPage = int16_t(to);
     accept();
+}
+
+void WPRPG::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // Without a title bar the window manager draws no frame either; draw the
+    // dialog's raised border ourselves.
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), false);
 }
 
 void WPRPG::reject()

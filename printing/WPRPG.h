@@ -18,6 +18,9 @@ public:
 
     void reject() override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void confirm();
 
