@@ -1,12 +1,16 @@
 #include "model/Lines.h"
 #include "platform/Twips.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedMessages.h"
+#include "ui/entry/WADD.h"
 #include "ui/main/DragData.h"
 #include "ui/main/EntryListView.h"
 #include "ui/main/ListEditor.h"
 #include "ui/main/WFORM.h"
 
+#include <QComboBox>
 #include <QDragEnterEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -31,6 +35,11 @@ struct DragSimulation {
     static bool drop(QWidget *target, const QString &tag, QPoint at)
     {
         move(target, tag, at);
+        return dropOnly(target, tag, at);
+    }
+    // A drop with no move before it, so the target's selection is what it was.
+    static bool dropOnly(QWidget *target, const QString &tag, QPoint at)
+    {
         std::unique_ptr<QMimeData> mime(makeListMime(tag));
         QDropEvent dropEvent(QPointF(at), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         dropEvent.setDropAction(Qt::MoveAction);
@@ -48,8 +57,13 @@ QWidget *dropTargetOf(QWidget *w)
 
 class Fixture {
 public:
-    Fixture() : window(list, edit)
+    enum DialogKind { Recorded, RealDialog };
+    explicit Fixture(DialogKind dialog = Recorded) : window(list, edit)
     {
+        if (dialog == RealDialog) {
+            window.show();
+            return;
+        }
         window.editor()->setEntryDialogOpener([this] {
             opened.append(edit);
             if (onOpen)
@@ -93,10 +107,13 @@ private slots:
     void reserveDroppedOnEmptyGuestList();
     void reserveDroppedOnAddGuest();
     void guestDroppedOnEmptyReserveList();
+    void fullReserveListTakesNoMove();
     void dragOverSelectsRowAndShowsDropCursor();
     void dragLeavingClearsSelection();
     void dropsTheListDoesNotTake_data();
     void dropsTheListDoesNotTake();
+    void realDialogMovesReserveToGuest();
+    void realDialogAddsARunOfGuests();
 };
 
 void TestListEditing::addButtonsOpenTheDialog_data()
@@ -361,6 +378,19 @@ void TestListEditing::guestDroppedOnEmptyReserveList()
     QCOMPARE(QString::fromStdString(f.opened[0].moveName), QString("Ann").leftJustified(30));
 }
 
+void TestListEditing::fullReserveListTakesNoMove()
+{
+    Fixture f;
+    f.list.addGuest("Ann", -1, 0);
+    for (int i = 0; i < kMaxReserves; ++i)
+        f.list.addReserve((i < 10 ? "Name0" : "Name") + std::to_string(i));
+    f.window.reserveView()->clearSelectedRow();
+    f.startDrag(f.window.guestView(), 0);
+    DragSimulation::dropOnly(f.window.reserveView()->viewport(), kGuestTag, QPoint(10, 10));
+    QVERIFY(f.opened.isEmpty());
+    QCOMPARE(f.list.reserveCount(), kMaxReserves);
+}
+
 void TestListEditing::dragOverSelectsRowAndShowsDropCursor()
 {
     Fixture f;
@@ -427,6 +457,51 @@ void TestListEditing::dropsTheListDoesNotTake()
     QVERIFY(f.opened.isEmpty());
     QVERIFY(messages.asked().isEmpty());
     QVERIFY(!f.list.dataChanged());
+}
+
+void TestListEditing::realDialogMovesReserveToGuest()
+{
+    ScriptedMessages messages;
+    Fixture f(Fixture::RealDialog);
+    f.list.addMeal("Fish", 0);
+    f.list.addReserve("Jones");
+    f.startDrag(f.window.reserveView(), 0);
+    bool sawMove = false;
+    corv::test::whenModal<WADD>([&](WADD *d) {
+        sawMove = d->windowTitle() == "Move To Guest List  ";
+        d->findChild<QComboBox *>("ameal")->setCurrentIndex(1);
+        QTest::keyClicks(d->findChild<QLineEdit *>("atable"), "12");
+        QTest::mouseClick(d->findChild<QPushButton *>("aOk"), Qt::LeftButton);
+    });
+    QVERIFY(DragSimulation::drop(f.button("gAdd"), kReserveTag, QPoint(5, 5)));
+    QVERIFY(sawMove);
+    QCOMPARE(f.list.reserveCount(), 0);
+    QCOMPARE(f.list.guestCount(), 1);
+    QCOMPARE(guestTable(f.list.guests()[0]), 12);
+    QCOMPARE(f.window.findChild<QLabel *>("totmeal")->text(), QString("   1"));
+    QVERIFY(!f.edit.moveFlag);
+    QVERIFY(f.button("gDelete")->isEnabled());
+    QVERIFY(!f.button("rDelete")->isEnabled());
+}
+
+void TestListEditing::realDialogAddsARunOfGuests()
+{
+    ScriptedMessages messages;
+    Fixture f(Fixture::RealDialog);
+    corv::test::whenModal<WADD>([&](WADD *d) {
+        auto *name = d->findChild<QLineEdit *>("aname");
+        for (const char *guest : {"Adams", "Baker", "Clark"}) {
+            QTest::keyClicks(name, guest);
+            QTest::mouseClick(d->findChild<QPushButton *>("aOk"), Qt::LeftButton);
+        }
+        QTest::mouseClick(d->findChild<QPushButton *>("aDone"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f.button("gAdd"), Qt::LeftButton);
+    QCOMPARE(f.list.guestCount(), 3);
+    QCOMPARE(f.window.guestView()->model()->rowCount(), 3);
+    QCOMPARE(f.window.findChild<QLabel *>("totgest")->text(), QString("   3"));
+    QCOMPARE(f.window.findChild<QLabel *>("totnotbl")->text(), QString("   3"));
+    QVERIFY(messages.asked().isEmpty());
 }
 
 QTEST_MAIN(TestListEditing)

@@ -175,7 +175,8 @@ void ListEditor::moveByDialog(char toList)
             return;
         edit_.moveName = column(list_.reserves()[size_t(edit_.selReserve)], 0, kNameWidth);
     } else {
-        if (edit_.selGuest < 0 || edit_.selGuest >= list_.guestCount())
+        // A full reserve list takes no more names by any road: the file holds at most 100.
+        if (edit_.selGuest < 0 || edit_.selGuest >= list_.guestCount() || list_.reserveCount() >= kMaxReserves)
             return;
         edit_.moveName = guestName(list_.guests()[size_t(edit_.selGuest)]);
     }
