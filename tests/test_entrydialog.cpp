@@ -321,7 +321,23 @@ void TestEntryDialog::mealDropDown()
     // Tab back into it opens it again.
     QTest::keyClick(w.atable, Qt::Key_Backtab, Qt::ShiftModifier);
     QTRY_VERIFY(w.popupOpen());
-    w.ameal->hidePopup();
+
+    // Tab in the open list closes it and goes on with the highlighted meal, so a
+    // user tabbing through the fields can type the table next.
+    QTest::keyClick(w.ameal->view(), Qt::Key_Up);
+    QTest::keyClick(w.ameal->view(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.atable));
+    QVERIFY(!w.popupOpen());
+    QCOMPARE(w.ameal->currentIndex(), 1);
+    QTest::keyClicks(w.atable, "7");
+    QCOMPARE(w.atable->text(), QString("7"));
+
+    // Shift+Tab in the open list goes back to the name.
+    QTest::keyClick(w.atable, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(w.popupOpen());
+    QTest::keyClick(w.ameal->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.aname));
+    QVERIFY(!w.popupOpen());
 }
 
 void TestEntryDialog::typingIsFiltered_data()

@@ -365,6 +365,18 @@ bool WADD::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == ameal_ || watched == ameal_->view()) {
             replaceAdded(ameal_);
+            if (watched == ameal_->view() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                // Tab leaves an open list as it leaves a closed one, keeping the highlighted meal.
+                const QModelIndex highlighted = ameal_->view()->currentIndex();
+                if (highlighted.isValid())
+                    ameal_->setCurrentIndex(highlighted.row());
+                ameal_->hidePopup();
+                if (key->key() == Qt::Key_Tab)
+                    atable_->setFocus(Qt::TabFocusReason);
+                else
+                    aname_->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
             if (isEnter(key)) {
                 if (watched == ameal_) {
                     atable_->setFocus(Qt::TabFocusReason);
