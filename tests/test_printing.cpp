@@ -142,30 +142,36 @@ QStringList guestsExcept(const QList<PageContent> &pages, int page)
     return guests;
 }
 
-// Names the default printer for this process only, as CUPS reads it from PRINTER.
+// Names the default printer for this process only, as CUPS reads it from the
+// environment (LPDEST first, then PRINTER).
 class DefaultPrinterOverride {
 public:
     explicit DefaultPrinterOverride(const QString &queue)
-        : wasSet_(qEnvironmentVariableIsSet("PRINTER")), previous_(qgetenv("PRINTER"))
     {
+        for (const char *name : {"LPDEST", "PRINTER"})
+            saved_.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qunsetenv("LPDEST");
         qputenv("PRINTER", queue.toUtf8());
     }
     ~DefaultPrinterOverride() { restore(); }
     void restore()
     {
-        if (restored_)
-            return;
-        restored_ = true;
-        if (wasSet_)
-            qputenv("PRINTER", previous_);
-        else
-            qunsetenv("PRINTER");
+        for (const Saved &s : std::as_const(saved_)) {
+            if (s.wasSet)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+        saved_.clear();
     }
 
 private:
-    bool wasSet_;
-    QByteArray previous_;
-    bool restored_ = false;
+    struct Saved {
+        const char *name;
+        bool wasSet;
+        QByteArray value;
+    };
+    QList<Saved> saved_;
 };
 
 void answerRange(const QString &from, const QString &to)
