@@ -9,8 +9,7 @@
 
 namespace corv {
 
-PreviewSurface::PreviewSurface(QSize size, qreal devicePixelRatio)
-    : size_(size), picture_(size * devicePixelRatio)
+PreviewSurface::PreviewSurface(QSize size, qreal devicePixelRatio) : size_(size), picture_(size * devicePixelRatio)
 {
     picture_.setDevicePixelRatio(devicePixelRatio);
     clear();

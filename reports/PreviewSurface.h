@@ -47,7 +47,7 @@ private:
     bool underline_ = false;
     double x_ = 0;
     double y_ = 0;
-    mutable std::optional<QFont> font_;  // built on first use after a change
+    mutable std::optional<QFont> font_; // built on first use after a change
 };
 
 } // namespace corv

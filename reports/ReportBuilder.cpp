@@ -10,9 +10,9 @@ namespace corv {
 
 namespace {
 
-constexpr int kNewPageLines = 57;      // guest lists and Reserve List: a page holds up to 58 counted lines
-constexpr int kMealPageLines = 56;     // Meal List
-constexpr int kTablePageLimit = 58;    // Table List fit test
+constexpr int kNewPageLines = 57;   // guest lists and Reserve List: a page holds up to 58 counted lines
+constexpr int kMealPageLines = 56;  // Meal List
+constexpr int kTablePageLimit = 58; // Table List fit test
 constexpr int kTableGroupExtra = 9;
 
 std::string count4(long value)
@@ -36,8 +36,7 @@ class Builder {
 public:
     Builder(const ListState &list, const ReportSelection &selection, ReportState &report)
         : list_(list), sel_(selection), report_(report)
-    {
-    }
+    {}
 
     void build()
     {
@@ -123,7 +122,7 @@ private:
     void ensurePage()
     {
         if (report_.pageCount == 0) {
-            currentGroup_ = -1;  // no group: the header's group head stays blank
+            currentGroup_ = -1; // no group: the header's group head stays blank
             startPage();
         }
     }
@@ -241,9 +240,9 @@ private:
             long withMeal = 0;
             for (int j = 1; j <= n; ++j) {
                 const int position = record[size_t(j)];
-                const std::string guest =
-                    (position >= 0 && size_t(position) < list_.guests.size()) ? list_.guests[size_t(position)]
-                                                                              : std::string();
+                const std::string guest = (position >= 0 && size_t(position) < list_.guests.size())
+                                              ? list_.guests[size_t(position)]
+                                              : std::string();
                 ReportLine r = lineOf('R');
                 r.name = guestName(guest);
                 const std::string meal = guestMeal(guest);
@@ -382,14 +381,22 @@ private:
 std::string reportTitle(ReportKind kind)
 {
     switch (kind) {
-    case ReportKind::GuestList: return "Guest List";
-    case ReportKind::GuestsWithoutTable: return "Guest not assigned to a table";
-    case ReportKind::GuestsWithoutMeal: return "Guest not assigned a meal";
-    case ReportKind::ReserveList: return "Reserve List";
-    case ReportKind::TableList: return "Table List";
-    case ReportKind::MealList: return "Meal List";
-    case ReportKind::Summary: return "Totals";
-    default: return {};
+    case ReportKind::GuestList:
+        return "Guest List";
+    case ReportKind::GuestsWithoutTable:
+        return "Guest not assigned to a table";
+    case ReportKind::GuestsWithoutMeal:
+        return "Guest not assigned a meal";
+    case ReportKind::ReserveList:
+        return "Reserve List";
+    case ReportKind::TableList:
+        return "Table List";
+    case ReportKind::MealList:
+        return "Meal List";
+    case ReportKind::Summary:
+        return "Totals";
+    default:
+        return {};
     }
 }
 

@@ -39,13 +39,20 @@ private:
 const char *summaryLabel(char code)
 {
     switch (code) {
-    case 'U': return "Guests";
-    case 'V': return "Tables";
-    case 'W': return "Meals";
-    case 'X': return "Reserve";
-    case 'Y': return "Tables";
-    case 'Z': return "Meals";
-    default: return "";
+    case 'U':
+        return "Guests";
+    case 'V':
+        return "Tables";
+    case 'W':
+        return "Meals";
+    case 'X':
+        return "Reserve";
+    case 'Y':
+        return "Tables";
+    case 'Z':
+        return "Meals";
+    default:
+        return "";
     }
 }
 

@@ -10,7 +10,7 @@ struct ReportSession {
     ReportSelection selection;
     ReportState report;
     DrawingState drawing;
-    ReportTexts texts;  // heading, title and date of the last build
+    ReportTexts texts; // heading, title and date of the last build
 };
 
 // The one session of the running program.

@@ -26,7 +26,7 @@ struct ReportSelection {
     ReportKind kind = ReportKind::NotChosen;
     int firstTable = 1;
     int lastTable = 99;
-    int mealChoice = 0;  // position in the report dialog's meal drop-down; 0 = "All"
+    int mealChoice = 0; // position in the report dialog's meal drop-down; 0 = "All"
 };
 
 // One line of a built report: a line kind and fixed-width fields.
@@ -46,8 +46,8 @@ struct ReportState {
     std::vector<ReportLine> lines;
     int lineCount = 0;
     int pageCount = 0;
-    std::string title;  // the report title; kept when the kind is NotChosen
-    std::string date;   // "mm/dd/yy"
+    std::string title; // the report title; kept when the kind is NotChosen
+    std::string date;  // "mm/dd/yy"
 
     const ReportLine &line(int number) const { return lines[size_t(number - 1)]; }
 };
@@ -64,7 +64,7 @@ struct DrawingState {
 
 // The texts a report draws that are not stored in its lines.
 struct ReportTexts {
-    std::string heading;  // listHeading
+    std::string heading; // listHeading
     std::string title;
     std::string date;
 };

@@ -131,8 +131,8 @@ void WPRSEL::buildControls()
     connect(pOk_, &QPushButton::clicked, this, &WPRSEL::ok);
     connect(pCancel_, &QPushButton::clicked, this, &WPRSEL::reject);
 
-    QWidget *order[] = {phdr_,       options_[0], options_[1], options_[2], options_[3], options_[4], ftable_,
-                        ttable_,     options_[5], selmeal_,    options_[6], pOk_,        pCancel_};
+    QWidget *order[] = {phdr_,   options_[0], options_[1], options_[2], options_[3], options_[4], ftable_,
+                        ttable_, options_[5], selmeal_,    options_[6], pOk_,        pCancel_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     phdr_->setFocus();
@@ -142,8 +142,12 @@ void WPRSEL::fillFromList()
 {
     // Reports that would be empty cannot be chosen.
     const bool available[7] = {
-        list_.guestCount() != 0,         list_.guestsWithoutTable() != 0, list_.guestsWithoutMeal() != 0,
-        list_.reserveCount() != 0,       list_.tablesInUse() != 0,        list_.guestsWithMeal() != 0,
+        list_.guestCount() != 0,
+        list_.guestsWithoutTable() != 0,
+        list_.guestsWithoutMeal() != 0,
+        list_.reserveCount() != 0,
+        list_.tablesInUse() != 0,
+        list_.guestsWithMeal() != 0,
         true,
     };
     for (int i = 0; i < 7; ++i)

@@ -95,7 +95,8 @@ void WPRT::buildControls()
     pFormat_ = stripButton(this, "pFormat", QStringLiteral("&Format"), twipsRect(0, 0, 855, 375));
     pPrint_ = stripButton(this, "pPrint", QStringLiteral("&Print"), twipsRect(840, 0, 855, 375));
     pExit_ = stripButton(this, "pExit", QStringLiteral("&Exit"), twipsRect(1680, 0, 855, 375));
-    label2_ = stripLabel(this, "Label2", QStringLiteral("Number of Pages :"), kDarkGrey, twipsRect(5620, 60, 1695, 255));
+    label2_ =
+        stripLabel(this, "Label2", QStringLiteral("Number of Pages :"), kDarkGrey, twipsRect(5620, 60, 1695, 255));
     npg_ = stripLabel(this, "npg", QString(), kYellow, twipsRect(7320, 60, 495, 255));
 
     pb_ = new ReportPicture(this);
@@ -204,6 +205,8 @@ void WPRT::print()
     request.previewSurface = &surface_;
     request.firstShownLine = &firstShown_;
     request.lastShownLine = &lastShown_;
+    if (printHook_)
+        printHook_(request);
     runPrintCommand(request);
 }
 

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -15,6 +17,7 @@ class QScrollBar;
 namespace corv {
 
 class ReportPicture;
+struct PrintRequest;
 
 class WPRT : public QWidget {
     Q_OBJECT
@@ -34,6 +37,9 @@ public:
     bool showsReport() const { return showsReport_; }
     PreviewSurface &surface() { return surface_; }
 
+    // Tests send the printing to a file: called on every print request before it runs.
+    void setPrintRequestHook(std::function<void(PrintRequest &)> hook) { printHook_ = std::move(hook); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -48,6 +54,7 @@ private:
     int firstShown_ = 1;
     int lastShown_ = kShownLines;
     bool showsReport_ = false;
+    std::function<void(PrintRequest &)> printHook_;
 
     QPushButton *pFormat_ = nullptr;
     QPushButton *pPrint_ = nullptr;

@@ -232,7 +232,12 @@ void TestReportBuilder::tableListGroups()
     b.meal("Fish").guest("Ann", "Fish", 5).guest("Bob", "", 3).guest("Cid", "Fish", 3).guest("Dee", "Fish", 5);
     const ReportState r = build(b.done(), ReportKind::TableList);
     // Page header with table 3's head, its group, then table 5's head on the same page.
-    QCOMPARE(codes(r), QStringLiteral("AB[D[F" "RR[M[" "[D[F" "RR[M[" "O" "[IK*"));
+    QCOMPARE(codes(r), QStringLiteral("AB[D[F"
+                                      "RR[M["
+                                      "[D[F"
+                                      "RR[M["
+                                      "O"
+                                      "[IK*"));
     QCOMPARE(r.pageCount, 1);
     const auto heads = linesOf(r, 'D');
     QCOMPARE(q(heads[0].table), QStringLiteral(" 3"));
@@ -300,9 +305,19 @@ void TestReportBuilder::mealList_data()
     QTest::addColumn<QStringList>("meals");
     QTest::addColumn<QString>("grand");
     // Meals A, B, C with 3, 0, 2 guests; the dialog offers "All", A, C.
-    QTest::newRow("all") << 0 << "AB[E[GSSS[N" "@AB[E[GSS[N" "[P[IK*" << QStringList{"A", "C"} << "   5";
-    QTest::newRow("first offered") << 1 << "AB[E[GSSS[N" "[P[IK*" << QStringList{"A"} << "   3";
-    QTest::newRow("second offered is C") << 2 << "AB[E[GSS[N" "[P[IK*" << QStringList{"C"} << "   2";
+    QTest::newRow("all") << 0
+                         << "AB[E[GSSS[N"
+                            "@AB[E[GSS[N"
+                            "[P[IK*"
+                         << QStringList{"A", "C"} << "   5";
+    QTest::newRow("first offered") << 1
+                                   << "AB[E[GSSS[N"
+                                      "[P[IK*"
+                                   << QStringList{"A"} << "   3";
+    QTest::newRow("second offered is C") << 2
+                                         << "AB[E[GSS[N"
+                                            "[P[IK*"
+                                         << QStringList{"C"} << "   2";
 }
 
 void TestReportBuilder::mealList()
@@ -345,8 +360,8 @@ void TestReportBuilder::mealPages()
     b.meal("Chicken").meal("Duck").guests(52, "Chick ", "Chicken").guests(51, "Duck ", "Duck");
     const ReportState r = build(b.done(), ReportKind::MealList);
     // 51 on the meal's first page when it is page 1, 50 on later first pages.
-    const QString expected = "AB[E[G" + rep("S", 51) + "@AB[E[G" + "S" + "[N" + "@AB[E[G" + rep("S", 50) +
-                             "@AB[E[G" + "S" + "[N" + "[P[IK*";
+    const QString expected =
+        "AB[E[G" + rep("S", 51) + "@AB[E[G" + "S" + "[N" + "@AB[E[G" + rep("S", 50) + "@AB[E[G" + "S" + "[N" + "[P[IK*";
     QCOMPARE(codes(r), expected);
     QCOMPARE(r.pageCount, 4);
     const auto heads = linesOf(r, 'E');
@@ -359,7 +374,8 @@ void TestReportBuilder::summary()
     ListBuilder b;
     b.meal("Beef").guest("Ann", "Beef", 1).guest("Bob", "", 2).guest("Cid").reserve("Zed");
     const ReportState r = build(b.done(), ReportKind::Summary);
-    QCOMPARE(codes(r), QStringLiteral("AB[[[[" "UVWX[[J[YZ*"));
+    QCOMPARE(codes(r), QStringLiteral("AB[[[["
+                                      "UVWX[[J[YZ*"));
     // The Summary counts its end mark.
     QCOMPARE(r.lineCount, 17);
     checkEndMark(r, true);
@@ -379,12 +395,12 @@ void TestReportBuilder::legend_data()
     for (bool complete : {true, false}) {
         const char *legend = complete ? "*" : "[IK*";
         const char *suffix = complete ? " complete" : " incomplete";
-        QTest::newRow(QByteArray("guest list") + suffix) << int(ReportKind::GuestList) << complete
-                                                         << QString("[L") + legend;
-        QTest::newRow(QByteArray("table list") + suffix) << int(ReportKind::TableList) << complete
-                                                         << QString("[M[O") + legend;
-        QTest::newRow(QByteArray("meal list") + suffix) << int(ReportKind::MealList) << complete
-                                                        << QString("[N[P") + legend;
+        QTest::newRow(QByteArray("guest list") + suffix)
+            << int(ReportKind::GuestList) << complete << QString("[L") + legend;
+        QTest::newRow(QByteArray("table list") + suffix)
+            << int(ReportKind::TableList) << complete << QString("[M[O") + legend;
+        QTest::newRow(QByteArray("meal list") + suffix)
+            << int(ReportKind::MealList) << complete << QString("[N[P") + legend;
     }
 }
 
@@ -422,16 +438,17 @@ void TestReportBuilder::titleAndDate()
     buildReport(list, sel, CalendarDate{2003, 1, 9}, r);
     QCOMPARE(q(r.title), QStringLiteral("Guest not assigned to a table"));
     QCOMPARE(q(r.date), QStringLiteral("01/09/03"));
-    QCOMPARE(codes(r), QStringLiteral("AB[[[[" "UVWX[[J[YZ*"));
+    QCOMPARE(codes(r), QStringLiteral("AB[[[["
+                                      "UVWX[[J[YZ*"));
 
     ReportState fresh;
     buildReport(list, sel, kDay, fresh);
     QCOMPARE(q(fresh.title), QString());
 
     const std::pair<ReportKind, const char *> titles[] = {
-        {ReportKind::GuestList, "Guest List"},   {ReportKind::GuestsWithoutMeal, "Guest not assigned a meal"},
+        {ReportKind::GuestList, "Guest List"},     {ReportKind::GuestsWithoutMeal, "Guest not assigned a meal"},
         {ReportKind::ReserveList, "Reserve List"}, {ReportKind::TableList, "Table List"},
-        {ReportKind::MealList, "Meal List"},     {ReportKind::Summary, "Totals"}};
+        {ReportKind::MealList, "Meal List"},       {ReportKind::Summary, "Totals"}};
     for (auto [kind, title] : titles)
         QCOMPARE(q(reportTitle(kind)), QString::fromLatin1(title));
 }

@@ -37,8 +37,7 @@ struct Dialog {
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
     }
     QRadioButton *option(int i) { return dialog.findChild<QRadioButton *>(QStringLiteral("prformat%1").arg(i)); }
-    template <typename T = QWidget>
-    T *get(const char *name)
+    template <typename T = QWidget> T *get(const char *name)
     {
         return dialog.findChild<T *>(QString::fromLatin1(name));
     }
@@ -98,14 +97,18 @@ void TestReportDialogs::layout()
     ReportSelection selection;
     Dialog d(list, selection);
     QCOMPARE(d.dialog.windowTitle(), QStringLiteral("Report Format"));
-    const QStringList captions{"Guest List",   "Guest not assigned to a table", "Guest not assigned a meal",
-                               "Reserve List", "Table List ---",                 "Meal List  ---",
+    const QStringList captions{"Guest List",
+                               "Guest not assigned to a table",
+                               "Guest not assigned a meal",
+                               "Reserve List",
+                               "Table List ---",
+                               "Meal List  ---",
                                "Summary"};
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(d.option(i)->text(), captions[i]);
-        QCOMPARE(d.option(i)->geometry().left(), 24);  // 360 twips
+        QCOMPARE(d.option(i)->geometry().left(), 24); // 360 twips
     }
-    QCOMPARE(d.option(4)->geometry().top(), 152);  // 2280 twips
+    QCOMPARE(d.option(4)->geometry().top(), 152); // 2280 twips
     QCOMPARE(d.get<QLineEdit>("phdr")->geometry(), QRect(88, 16, 347, 19));
     QCOMPARE(d.get<QLineEdit>("phdr")->maxLength(), 30);
     QCOMPARE(d.get<QLineEdit>("ftable")->maxLength(), 2);
@@ -119,7 +122,10 @@ void TestReportDialogs::layout()
     // Captions fit their option buttons.
     for (int i = 0; i < 7; ++i)
         QVERIFY2(d.option(i)->sizeHint().width() <= d.option(i)->width(),
-                 qPrintable(QStringLiteral("%1: %2 > %3").arg(captions[i]).arg(d.option(i)->sizeHint().width()).arg(d.option(i)->width())));
+                 qPrintable(QStringLiteral("%1: %2 > %3")
+                                .arg(captions[i])
+                                .arg(d.option(i)->sizeHint().width())
+                                .arg(d.option(i)->width())));
 }
 
 void TestReportDialogs::optionsOfEmptyReportsAreDisabled_data()
@@ -241,16 +247,36 @@ void TestReportDialogs::tableRange_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
-    QTest::newRow("from 0") << "0" << "5" << "Invalid Table Range";
-    QTest::newRow("to before from") << "7" << "3" << "Invalid Table Range";
-    QTest::newRow("to empty") << "5" << "" << "Invalid Table Range";
-    QTest::newRow("to not a number") << "1" << "x" << "Invalid Table Range";
-    QTest::newRow("from empty") << "" << "9" << "Invalid Table Range";
-    QTest::newRow("nobody seated in range") << "10" << "12" << "No Tables Assigned in Range";
-    QTest::newRow("between the tables") << "3" << "4" << "No Tables Assigned in Range";
-    QTest::newRow("whole range") << "1" << "99" << "";
-    QTest::newRow("one table") << "5" << "5" << "";
-    QTest::newRow("digit then letter") << "2a" << "3" << "";
+    QTest::newRow("from 0") << "0"
+                            << "5"
+                            << "Invalid Table Range";
+    QTest::newRow("to before from") << "7"
+                                    << "3"
+                                    << "Invalid Table Range";
+    QTest::newRow("to empty") << "5"
+                              << ""
+                              << "Invalid Table Range";
+    QTest::newRow("to not a number") << "1"
+                                     << "x"
+                                     << "Invalid Table Range";
+    QTest::newRow("from empty") << ""
+                                << "9"
+                                << "Invalid Table Range";
+    QTest::newRow("nobody seated in range") << "10"
+                                            << "12"
+                                            << "No Tables Assigned in Range";
+    QTest::newRow("between the tables") << "3"
+                                        << "4"
+                                        << "No Tables Assigned in Range";
+    QTest::newRow("whole range") << "1"
+                                 << "99"
+                                 << "";
+    QTest::newRow("one table") << "5"
+                               << "5"
+                               << "";
+    QTest::newRow("digit then letter") << "2a"
+                                       << "3"
+                                       << "";
 }
 
 void TestReportDialogs::tableRange()
@@ -295,10 +321,14 @@ void TestReportDialogs::heading_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("new heading") << "Wedding Dinner" << "Wedding Dinner" << true;
-    QTest::newRow("same with blanks") << "  Corvelantine  " << "Corvelantine" << false;
-    QTest::newRow("trimmed when taken") << " Gala " << "Gala" << true;
-    QTest::newRow("other case is a change") << "corvelantine" << "corvelantine" << true;
+    QTest::newRow("new heading") << "Wedding Dinner"
+                                 << "Wedding Dinner" << true;
+    QTest::newRow("same with blanks") << "  Corvelantine  "
+                                      << "Corvelantine" << false;
+    QTest::newRow("trimmed when taken") << " Gala "
+                                        << "Gala" << true;
+    QTest::newRow("other case is a change") << "corvelantine"
+                                            << "corvelantine" << true;
 }
 
 void TestReportDialogs::heading()

@@ -8,7 +8,7 @@ using corv::test::RecordingSurface;
 
 namespace {
 
-constexpr double kChar = 144;   // a normal-size character on the worked example's surface
+constexpr double kChar = 144; // a normal-size character on the worked example's surface
 constexpr double kWidth = 11520;
 
 // The worked example: 11520 twips, 144 twips a character at 12 points.
@@ -102,7 +102,7 @@ private slots:
 void TestReportDrawing::workedExample_data()
 {
     QTest::addColumn<int>("stop");
-    QTest::addColumn<double>("position");  // in characters from the left edge
+    QTest::addColumn<double>("position"); // in characters from the left edge
     QTest::newRow("0 page label") << 0 << 71.83;
     QTest::newRow("1 names") << 1 << 2.0;
     QTest::newRow("2 end of names") << 2 << 31.0;
@@ -200,9 +200,7 @@ void TestReportDrawing::lineKinds_data()
     const QString meal = "Beef" + QString(16, ' ');
     const QString nameTitle = "             Name            ";
     const QString mealTitle = "        Meal        ";
-    auto row = [](const char *label, char code, QStringList prints) {
-        QTest::newRow(label) << code << prints;
-    };
+    auto row = [](const char *label, char code, QStringList prints) { QTest::newRow(label) << code << prints; };
     row("[ blank", '[', {});
     row("A heading", 'A', {"30.00@Corvelantine|b20", "71.83@Page|b12", "77.83@ 7|12"});
     row("C guest titles", 'C', {"2.00@" + nameTitle + "|bu12", "42.00@" + mealTitle + "|bu12", "73.00@Table|bu12"});
@@ -223,12 +221,11 @@ void TestReportDrawing::lineKinds_data()
     row("R table guest", 'R', {"0.00@*|12", "2.00@" + name + "|12", "42.00@" + meal + "|12"});
     row("S meal guest", 'S', {"0.00@*|12", "2.00@" + name + "|12", "43.75@ 7|12"});
     row("T reserve", 'T', {"2.00@" + name + "|12"});
-    const std::pair<char, const char *> summary[] = {{'U', "Guests"}, {'V', "Tables"},  {'W', "Meals"},
+    const std::pair<char, const char *> summary[] = {{'U', "Guests"},  {'V', "Tables"}, {'W', "Meals"},
                                                      {'X', "Reserve"}, {'Y', "Tables"}, {'Z', "Meals"}};
     for (auto [code, label] : summary) {
         const QByteArray rowName = QByteArray(1, code) + " summary " + label;
-        row(rowName.constData(), code,
-            {QStringLiteral("31.00@%1|b12").arg(label), "39.00@:|b12", "42.00@  12|12"});
+        row(rowName.constData(), code, {QStringLiteral("31.00@%1|b12").arg(label), "39.00@:|b12", "42.00@  12|12"});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "model/GuestList.h"
 #include "platform/Twips.h"
+#include "printing/PrintCommand.h"
+#include "printing/WPRPG.h"
 #include "reports/PreviewSurface.h"
 #include "reports/ReportSession.h"
 #include "reports/WPRSEL.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace corv;
@@ -50,8 +53,7 @@ void addGuests(GuestList &list, int count)
         list.addGuest("Guest " + std::to_string(100 + i), -1, 1 + i % 10);
 }
 
-template <typename T = QWidget>
-T *child(QWidget *w, const char *name)
+template <typename T = QWidget> T *child(QWidget *w, const char *name)
 {
     return w->findChild<T *>(QString::fromLatin1(name));
 }
@@ -105,6 +107,8 @@ private slots:
     void exitKeepsTheSession();
     void pictureSurvivesBeingCovered();
     void secondReportCommandReusesTheWindow();
+    void printLeavesThePreview_data();
+    void printLeavesThePreview();
     void previewFontIsFixedPitch_data();
     void previewFontIsFixedPitch();
 
@@ -373,6 +377,44 @@ void TestReportWindow::secondReportCommandReusesTheWindow()
     QTest::qWait(50);
     QVERIFY(w);
     QCOMPARE(reportSession().selection.kind, ReportKind::ReserveList);
+    w->close();
+}
+
+void TestReportWindow::printLeavesThePreview_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("page range cancelled") << false;
+    QTest::newRow("printed") << true;
+}
+
+void TestReportWindow::printLeavesThePreview()
+{
+    QFETCH(bool, print);
+    GuestList list;
+    addGuests(list, 60);
+    QPointer<WPRT> w = openWith(list, kGuestList);
+    QVERIFY(w && w->showsReport());
+    child<QScrollBar>(w, "VScroll1")->setValue(30);
+    const QImage before = w->surface().picture().toImage();
+    const DrawingState drawing = reportSession().drawing;
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    w->setPrintRequestHook([&pdf](PrintRequest &r) {
+        r.outputFile = pdf;
+        r.printingDialogMs = 10;
+    });
+    corv::test::whenModal<WPRPG>(
+        [print](WPRPG *d) { QTest::mouseClick(child<QPushButton>(d, print ? "cOk" : "cCancel"), Qt::LeftButton); });
+    QTest::mouseClick(child<QPushButton>(w, "pPrint"), Qt::LeftButton);
+
+    QCOMPARE(QFileInfo(pdf).size() > 0, print);
+    // Same place, same picture, and the preview's own fonts and stops back.
+    QCOMPARE(w->firstShownLine(), 30);
+    QCOMPARE(w->surface().picture().toImage(), before);
+    QCOMPARE(reportSession().drawing.device, DrawingDevice::Preview);
+    QCOMPARE(reportSession().drawing.columnStops, drawing.columnStops);
+    QCOMPARE(reportSession().drawing.normalSize, 11.0);
     w->close();
 }
 
