@@ -2,18 +2,14 @@
 # Fuzzes the list-file reader for a bounded time: scripts/fuzz.sh [seconds] (default 60).
 # Builds with clang and libFuzzer + ASan + UBSan into build-fuzz/ (or $CORV_FUZZ_BUILD_DIR),
 # seeds a corpus from well-formed files, and exits non-zero when anything is found.
-# Needs the packages clang and libclang-rt-14-dev (scripts/setup.sh --test installs them).
+# Installs what is missing first (clang, libclang-rt-14-dev) through scripts/setup.sh --test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${CORV_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
-for tool in clang clang++ cmake ninja; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "fuzz.sh: $tool is missing (scripts/setup.sh --test installs what is needed)" >&2
-        exit 1
-    fi
-done
+# clang and its sanitizer and libFuzzer runtimes (libclang-rt-14-dev) come with the test set-up.
+"$root/scripts/setup.sh" --test
 
 if [[ ! -f "$build/build.ninja" ]]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCORV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -23,7 +19,7 @@ cmake --build "$build" -j4 --target fuzz_listfile make_fuzz_corpus
 # A fresh working corpus each run: the seeds plus the committed fixtures.
 corpus="$build/corpus"
 findings="$build/findings"
-rm -rf "$corpus"
+rm -rf "$corpus" "$findings"
 mkdir -p "$corpus" "$findings"
 "$build/fuzz/make_fuzz_corpus" "$corpus"
 cp "$root"/tests/data/listfile/*.LST "$corpus"/
