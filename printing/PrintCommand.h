@@ -12,18 +12,18 @@ class QWidget;
 namespace corv {
 
 struct PrintRequest {
-    QWidget *preview = nullptr;                // parent of the dialogs; shows the hourglass
+    QWidget *preview = nullptr; // parent of the dialogs; shows the hourglass
     const ReportState *report = nullptr;
-    DrawingState *drawing = nullptr;           // switched to the printer and back
+    DrawingState *drawing = nullptr; // switched to the printer and back
     ReportTexts texts;
-    DrawingSurface *previewSurface = nullptr;  // for computeLayout after switching back
-    int *firstShownLine = nullptr;             // borrowed for the run, restored afterwards
+    DrawingSurface *previewSurface = nullptr; // for computeLayout after switching back
+    int *firstShownLine = nullptr;            // borrowed for the run, restored afterwards
     int *lastShownLine = nullptr;
 
     // The rest has working defaults; tests change them.
-    int printingDialogMs = 2000;               // how long the printing dialog stays at a page break
-    QString outputFile;                        // non-empty: write this PDF file instead of using the default printer
-    QString jobTitle;                          // shown in the print queue; empty: the report title
+    int printingDialogMs = 2000; // how long the printing dialog stays at a page break
+    QString outputFile;          // non-empty: write this PDF file instead of using the default printer
+    QString jobTitle;            // shown in the print queue; empty: the report title
 };
 
 void runPrintCommand(PrintRequest &request);

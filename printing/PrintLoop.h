@@ -14,7 +14,7 @@ namespace corv {
 
 struct PrintLoopInput {
     const ReportState &report;
-    const DrawingState &drawing;  // already laid out for the printer
+    const DrawingState &drawing; // already laid out for the printer
     const ReportTexts &texts;
     LineRange range;
 };

@@ -8,8 +8,8 @@ namespace corv {
 
 struct PrintValues {
     int16_t printFromPage = 1;
-    int16_t printToPage = 0;    // 0 after the page range dialog was cancelled
-    char cancelPrinting = 'n';  // 'y' once Cancel was pressed in the printing dialog
+    int16_t printToPage = 0;   // 0 after the page range dialog was cancelled
+    char cancelPrinting = 'n'; // 'y' once Cancel was pressed in the printing dialog
 };
 
 // The program's one set.

@@ -11,10 +11,8 @@
 
 namespace corv {
 
-PrinterSurface::PrinterSurface(QPrinter &printer)
-    : printer_(printer), font_(fixedFont(QStringLiteral("Courier"), 12))
-{
-}
+PrinterSurface::PrinterSurface(QPrinter &printer) : printer_(printer), font_(fixedFont(QStringLiteral("Courier"), 12))
+{}
 
 PrinterSurface::~PrinterSurface()
 {

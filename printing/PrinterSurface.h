@@ -56,8 +56,8 @@ private:
     double x_ = 0;
     double y_ = 0;
     bool ended_ = false;
-    bool inkOnJob_ = false;   // something drawn since the job began
-    bool inkOnPage_ = false;  // something drawn on the current sheet
+    bool inkOnJob_ = false;  // something drawn since the job began
+    bool inkOnPage_ = false; // something drawn on the current sheet
     QString failure_;
 };
 

@@ -66,14 +66,22 @@ void TestPrintDialogs::invalidRange_data()
     QTest::addColumn<int>("pageCount");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("from 0") << 5 << "0" << "5";
-    QTest::newRow("from empty") << 5 << "" << "5";
-    QTest::newRow("from not a number") << 5 << "x1" << "5";
-    QTest::newRow("from negative") << 5 << "-1" << "5";
-    QTest::newRow("to empty") << 5 << "1" << "";
-    QTest::newRow("to below from") << 5 << "4" << "3";
-    QTest::newRow("to above pageCount") << 5 << "1" << "6";
-    QTest::newRow("both beyond a one-page report") << 1 << "2" << "2";
+    QTest::newRow("from 0") << 5 << "0"
+                            << "5";
+    QTest::newRow("from empty") << 5 << ""
+                                << "5";
+    QTest::newRow("from not a number") << 5 << "x1"
+                                       << "5";
+    QTest::newRow("from negative") << 5 << "-1"
+                                   << "5";
+    QTest::newRow("to empty") << 5 << "1"
+                              << "";
+    QTest::newRow("to below from") << 5 << "4"
+                                   << "3";
+    QTest::newRow("to above pageCount") << 5 << "1"
+                                        << "6";
+    QTest::newRow("both beyond a one-page report") << 1 << "2"
+                                                   << "2";
 }
 
 // Each bad range is refused with the one message; the dialog stays with the
@@ -114,14 +122,21 @@ void TestPrintDialogs::validRange_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("fromPage");
     QTest::addColumn<int>("toPage");
-    QTest::newRow("whole report") << 5 << "1" << "5" << 1 << 5;
-    QTest::newRow("one page") << 5 << "3" << "3" << 3 << 3;
-    QTest::newRow("last page") << 5 << "5" << "5" << 5 << 5;
-    QTest::newRow("digit then letter") << 5 << "3x" << "4" << 3 << 4;
-    QTest::newRow("leading blank") << 5 << " 2" << " 3" << 2 << 3;
-    QTest::newRow("two digits") << 12 << "10" << "12" << 10 << 12;
+    QTest::newRow("whole report") << 5 << "1"
+                                  << "5" << 1 << 5;
+    QTest::newRow("one page") << 5 << "3"
+                              << "3" << 3 << 3;
+    QTest::newRow("last page") << 5 << "5"
+                               << "5" << 5 << 5;
+    QTest::newRow("digit then letter") << 5 << "3x"
+                                       << "4" << 3 << 4;
+    QTest::newRow("leading blank") << 5 << " 2"
+                                   << " 3" << 2 << 3;
+    QTest::newRow("two digits") << 12 << "10"
+                                << "12" << 10 << 12;
     // More pages than two digits can name: every page can still be asked for.
-    QTest::newRow("more than 99 pages") << 120 << "99" << "120" << 99 << 120;
+    QTest::newRow("more than 99 pages") << 120 << "99"
+                                        << "120" << 99 << 120;
 }
 
 void TestPrintDialogs::validRange()

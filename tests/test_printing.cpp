@@ -47,8 +47,8 @@ QString run(const QString &program, const QStringList &arguments, int *exitCode 
 
 bool havePoppler()
 {
-    return !QStandardPaths::findExecutable("pdftotext").isEmpty()
-        && !QStandardPaths::findExecutable("pdfinfo").isEmpty();
+    return !QStandardPaths::findExecutable("pdftotext").isEmpty() &&
+           !QStandardPaths::findExecutable("pdfinfo").isEmpty();
 }
 
 int pdfPages(const QString &file)
@@ -192,7 +192,8 @@ QString cupsPdfOutput(QString *why)
         return {};
     }
     if (!printer.makeAndModel().contains("CUPS-PDF")) {
-        *why = "the default printer " + printer.printerName() + " is not a CUPS-PDF queue whose output can be read back";
+        *why =
+            "the default printer " + printer.printerName() + " is not a CUPS-PDF queue whose output can be read back";
         return {};
     }
     if (!havePoppler()) {
@@ -385,7 +386,7 @@ void TestPrinting::cancelInPageRangeDialogChangesNothing()
 {
     Fixture f;
     f.request.outputFile = pdfFile("cancelled.pdf");
-    f.drawing.columnStops[3] = 1234;  // a mark that only a new layout would wipe out
+    f.drawing.columnStops[3] = 1234; // a mark that only a new layout would wipe out
     ScriptedMessages messages;
     whenModal<WPRPG>([](WPRPG *dialog) {
         dialog->findChild<QLineEdit *>("fpg")->setText("0");
@@ -399,7 +400,7 @@ void TestPrinting::cancelInPageRangeDialogChangesNothing()
     QCOMPARE(f.firstShown, 26);
     QCOMPARE(f.lastShown, 50);
     QCOMPARE(f.drawing.columnStops[3], 1234.0);
-    QVERIFY(!f.preview.testAttribute(Qt::WA_SetCursor));  // never touched
+    QVERIFY(!f.preview.testAttribute(Qt::WA_SetCursor)); // never touched
 }
 
 void TestPrinting::cancelInPrintingDialogThenPrintAgain()
@@ -408,11 +409,10 @@ void TestPrinting::cancelInPrintingDialogThenPrintAgain()
         QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
     Fixture f;
     f.request.outputFile = pdfFile("cancel.pdf");
-    f.request.printingDialogMs = 600000;  // only the click closes it
+    f.request.printingDialogMs = 600000; // only the click closes it
     answerRange("1", "4");
-    whenModal<WPRCNL>([](WPRCNL *dialog) {
-        QTest::mouseClick(dialog->findChild<QPushButton *>("pCancel"), Qt::LeftButton);
-    });
+    whenModal<WPRCNL>(
+        [](WPRCNL *dialog) { QTest::mouseClick(dialog->findChild<QPushButton *>("pCancel"), Qt::LeftButton); });
     runPrintCommand(f.request);
 
     // Page 1 complete, then the new page with its one empty line, and the end.
@@ -515,8 +515,7 @@ void TestPrinting::noDefaultPrinter()
     runPrintCommand(f.request);
 
     QCOMPARE(messages.asked().size(), 1);
-    QVERIFY2(messages.asked()[0].text.startsWith("There is no default printer."),
-             qPrintable(messages.asked()[0].text));
+    QVERIFY2(messages.asked()[0].text.startsWith("There is no default printer."), qPrintable(messages.asked()[0].text));
     QCOMPARE(messages.asked()[0].title, QString());
     QCOMPARE(messages.asked()[0].buttons, MsgButtons::Ok);
     verifyPreviewRestored(f);
@@ -582,9 +581,8 @@ void TestPrinting::cancelThroughQueue()
     f.request.jobTitle = token;
     f.request.printingDialogMs = WPRCNL::kPauseMs;
     answerRange("1", "4");
-    whenModal<WPRCNL>([](WPRCNL *dialog) {
-        QTest::mouseClick(dialog->findChild<QPushButton *>("pCancel"), Qt::LeftButton);
-    });
+    whenModal<WPRCNL>(
+        [](WPRCNL *dialog) { QTest::mouseClick(dialog->findChild<QPushButton *>("pCancel"), Qt::LeftButton); });
     runPrintCommand(f.request);
 
     const QString file = waitForQueuedPdf(queueOut_, token);

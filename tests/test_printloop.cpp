@@ -16,8 +16,8 @@ namespace {
 class LoggingPrinter : public DrawingSurface, public PrintJob {
 public:
     QStringList log;
-    int failAtNewPage = 0;   // the n-th newPage fails
-    int failAtPrint = 0;     // the n-th print fails
+    int failAtNewPage = 0; // the n-th newPage fails
+    int failAtPrint = 0;   // the n-th print fails
     bool failAtEndJob = false;
     bool failFromStart = false;
 
@@ -180,7 +180,7 @@ struct Fixture {
         int dialogs = 0;
         return runPrintLoop(input, printer, printer, values, [&] {
             printer.dialog();
-            values.cancelPrinting = 'n';  // as the dialog does on opening
+            values.cancelPrinting = 'n'; // as the dialog does on opening
             if (atDialog)
                 atDialog(++dialogs);
         });
@@ -279,11 +279,15 @@ void TestPrintLoop::failureStopsTheRun_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QStringList>("guests");
     QTest::addColumn<bool>("endJobCalled");
-    QTest::newRow("before the first line") << "start" << "no printer" << QStringList() << false;
-    QTest::newRow("at the second page break") << "newPage" << "out of paper" << guestsOfPages(1, 2, 3) << false;
+    QTest::newRow("before the first line") << "start"
+                                           << "no printer" << QStringList() << false;
+    QTest::newRow("at the second page break") << "newPage"
+                                              << "out of paper" << guestsOfPages(1, 2, 3) << false;
     // The third print is on page 1's heading line, before any guest.
-    QTest::newRow("while drawing") << "print" << "drawing failed" << QStringList() << false;
-    QTest::newRow("at the end of the job") << "endJob" << "job refused" << guestsOfPages(1, 4, 3) << true;
+    QTest::newRow("while drawing") << "print"
+                                   << "drawing failed" << QStringList() << false;
+    QTest::newRow("at the end of the job") << "endJob"
+                                           << "job refused" << guestsOfPages(1, 4, 3) << true;
 }
 
 void TestPrintLoop::failureStopsTheRun()
