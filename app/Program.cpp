@@ -3,6 +3,7 @@
 #include "listfile/FileCommands.h"
 #include "platform/MessageService.h"
 #include "platform/Services.h"
+#include "reports/WPRT.h"
 #include "ui/about/Help.h"
 #include "ui/about/ProgramIcon.h"
 #include "ui/about/WABOUT.h"
@@ -71,6 +72,10 @@ void Program::wireCommands()
             return;
         WFIND find(list_, edit_, [w](ListKind kind, int position) { w->goToEntry(kind, position); }, w);
         find.exec();
+    };
+    c.report = [this, w] {
+        if (!listIsEmpty())
+            openReportWindow(list_, w);
     };
     c.about = [w] {
         WABOUT about(w);
