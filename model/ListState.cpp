@@ -73,17 +73,37 @@ Derived derive(const ListState &s)
 
 void rebuildDerived(ListState &s)
 {
+    // A table field that is not a table number 1-99 as the list writes it is put
+    // right: a number in range is rewritten, anything else means no table.
+    for (auto &g : s.guests) {
+        const std::string field = column(g, kTableColumn, 2);
+        if (isBlank(field))
+            continue;
+        const int t = guestTable(g);
+        const bool valid = t >= 1 && t <= kMaxTable;
+        if (!valid || field != rightAlign(t, 2))
+            g = makeGuestLine(guestName(g), guestMeal(g), valid ? t : 0);
+    }
+
+    // A guest's meal that no meal line offers gets its meal line back while there
+    // is room; past ten meals the guest has no meal.
+    for (auto &g : s.guests) {
+        const std::string meal = guestMeal(g);
+        if (isBlank(meal))
+            continue;
+        const bool offered = std::any_of(s.meals.begin(), s.meals.end(),
+                                         [&](const std::string &m) { return mealName(m) == meal; });
+        if (offered)
+            continue;
+        if (int(s.meals.size()) < kMaxMeals)
+            s.meals.push_back(makeMealLine(meal, 0));
+        else
+            g = makeGuestLine(guestName(g), std::string(), guestTable(g));
+    }
+
     for (auto *list : {&s.guests, &s.reserves, &s.meals})
         std::stable_sort(list->begin(), list->end(), lineLess);
 
-    // A table number outside 1-99 in a line cannot be kept; such a guest has no table.
-    for (auto &g : s.guests) {
-        int t = guestTable(g);
-        if (t < 1 || t > kMaxTable) {
-            if (!isBlank(column(g, kTableColumn, 2)))
-                g = makeGuestLine(guestName(g), guestMeal(g), 0);
-        }
-    }
     // Guests past a table's capacity lose their seat rather than overrun the index.
     Derived d = derive(s);
     if (d.tableOverflow) {
@@ -124,8 +144,13 @@ bool derivedDataConsistent(const ListState &s)
         || s.guestsWithoutMeal != d.guestsWithoutMeal)
         return false;
     for (const auto &g : s.guests) {
-        int t = guestTable(g);
-        if (t < 0 || t > kMaxTable)
+        const std::string field = column(g, kTableColumn, 2);
+        const int t = guestTable(g);
+        if (!isBlank(field) && (t < 1 || t > kMaxTable || field != rightAlign(t, 2)))
+            return false;
+        const std::string meal = guestMeal(g);
+        if (!isBlank(meal) && std::none_of(s.meals.begin(), s.meals.end(),
+                                           [&](const std::string &m) { return mealName(m) == meal; }))
             return false;
     }
     for (size_t m = 0; m < s.meals.size(); ++m) {

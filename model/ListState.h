@@ -46,8 +46,10 @@ struct ListState {
     const std::vector<std::string> &lines(ListKind kind) const;
 };
 
-// The counters, meal counts and table index as they follow from the lines alone.
-// Lines are put into sorted order first. Used to repair a list read from a file.
+// Repairs a list read from a file: table fields that are not a table number 1-99
+// are rewritten or cleared, a meal no meal line offers gets one (while there is
+// room), guests past a table's capacity lose their seat, every list is sorted,
+// and the counters, meal counts and table index are computed from the lines.
 void rebuildDerived(ListState &state);
 
 // True when counters, meal counts and the table index agree with the lines and

@@ -99,6 +99,7 @@ private slots:
     void headingMarksChanged();
     void notifications();
     void randomOperationsKeepInvariants();
+    void rebuildRepairsLines();
 };
 
 void TestGuestList::addGuestWithoutMealOrTable()
@@ -314,6 +315,45 @@ void TestGuestList::randomOperationsKeepInvariants()
                 QFAIL(qPrintable(QString("invariants broken after step %1").arg(step)));
         }
     }
+    checkInvariants(list);
+}
+
+void TestGuestList::rebuildRepairsLines()
+{
+    ListState s;
+    s.meals = {makeMealLine("Fish", 9)};
+    s.guests = {
+        fitText(makeGuestLine("Zed", "Fish", 0), 58),
+        makeGuestLine("Amy", "Venison", 0) + "05",     // meal not offered, table "05"
+        makeGuestLine("Bob", "", 0) + "x1",            // no number
+        makeGuestLine("Cy", "", 0) + "0 ",             // table 0 written out
+    };
+    for (int i = 0; i < kTableCapacity + 2; ++i)
+        s.guests.push_back(makeGuestLine("Seat" + std::to_string(100 + i), "", 7));
+    s.reserves = {"Walt", "Abe"};
+    s.guestCount = 3;
+    s.tableIndex[0][0] = 44;  // nonsense stored for table 1
+    QVERIFY(!derivedDataConsistent(s));
+
+    rebuildDerived(s);
+    QVERIFY(derivedDataConsistent(s));
+    QCOMPARE(q(s.guests[0]), q(makeGuestLine("Amy", "Venison", 5)));
+    QCOMPARE(q(s.reserves[0]), QString("Abe"));
+    QCOMPARE(int(s.meals.size()), 2);  // Venison is on offer again
+    QCOMPARE(q(s.meals[0]), q(makeMealLine("Fish", 1)));
+    QCOMPARE(q(s.meals[1]), q(makeMealLine("Venison", 1)));
+    QCOMPARE(int(s.table(7)[0]), kTableCapacity);
+    QCOMPARE(s.guestsWithoutTable, 3 + 2);  // Zed, Bob, Cy and the two seats past 50
+    QCOMPARE(s.tablesInUse, 2);
+    QCOMPARE(s.guestCount, int(s.guests.size()));
+    QCOMPARE(int(s.table(1)[0]), 0);
+
+    // The repaired list behaves like any other.
+    GuestList list;
+    list.replaceAll(s);
+    checkInvariants(list);
+    list.addMeal("Trout", 0);
+    list.removeGuest(list.findGuest("Amy"));
     checkInvariants(list);
 }
 

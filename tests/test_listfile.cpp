@@ -425,7 +425,8 @@ void TestListFile::brokenFiles_data()
     {
         QByteArray b = small.left(mealAt);
         setWord(b, 23, -32768);
-        QTest::newRow("negative meal count") << b << Outcome::AsStored << smallGuests;
+        // No meal records are read; the guests' meals get their meal lines back.
+        QTest::newRow("negative meal count") << b << Outcome::Repaired << smallGuests;
     }
 
     {
