@@ -11,6 +11,7 @@
 #include "ui/main/RowFromPointer.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
@@ -53,16 +54,19 @@ QFont alignedListFont()
     QFont base = fixedFont(QStringLiteral("Terminal"), 9);
     base.setBold(false);
     const QFontMetricsF heading(dialogFont());
-    const double mealX = heading.horizontalAdvance(kColumnHeading.left(kColumnHeading.indexOf("Meal")));
-    const double wanted = mealX / kMealColumn;
+    // Where the two words start in the heading, less the list's frame and text margin.
+    const double margin = 4;
+    const double mealX = heading.horizontalAdvance(kColumnHeading.left(kColumnHeading.indexOf("Meal"))) - margin;
+    const double tableX = heading.horizontalAdvance(kColumnHeading.left(kColumnHeading.indexOf("Table"))) - margin;
     QFont best = base;
-    double bestError = 1e9;
-    for (int px = 9; px <= 14; ++px) {
+    double bestError = 1e18;
+    for (double px = 9; px <= 14; px += 0.25) {
         QFont f = base;
-        f.setPixelSize(px);
+        f.setPointSizeF(px * 72.0 / 96.0);
         const double advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('M'));
-        if (std::abs(advance - wanted) < bestError) {
-            bestError = std::abs(advance - wanted);
+        const double error = std::pow(kMealColumn * advance - mealX, 2) + std::pow(kTableColumn * advance - tableX, 2);
+        if (error < bestError) {
+            bestError = error;
             best = f;
         }
     }
