@@ -17,6 +17,11 @@ void GuestList::removeObserver(GuestListObserver *observer)
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
+bool GuestList::mealFull(int position) const
+{
+    return mealCount(s_.meals[size_t(position)]) >= kMaxMealGuests;
+}
+
 void GuestList::setListHeading(std::string_view heading)
 {
     s_.listHeading = std::string(heading.substr(0, std::min<size_t>(heading.size(), kHeadingWidth)));
@@ -103,6 +108,7 @@ void GuestList::addGuest(std::string_view name, int m, int t)
 {
     assert(s_.guestCount < kMaxGuests);
     assert(t == 0 || (t >= 1 && t <= kMaxTable && s_.table(t)[0] < kTableCapacity));
+    assert(m < 0 || !mealFull(m));
 
     std::string mealField(kMealWidth, ' ');
     if (m >= 0) {

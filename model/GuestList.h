@@ -50,6 +50,9 @@ public:
     int mealsOnOffer() const { return int(s_.meals.size()); }
     const TableRecord &table(int t) const { return s_.table(t); }
     int guestsAtTable(int t) const { return s_.table(t)[0]; }
+    // True when the meal line at position already counts kMaxMealGuests guests,
+    // the most its four columns can show: it can take no further guest.
+    bool mealFull(int position) const;
 
     const std::string &listHeading() const { return s_.listHeading; }
     // Sets the heading (cut to 40 characters) and marks the list changed.
@@ -59,7 +62,8 @@ public:
     void setDataChanged(bool changed) { dataChanged_ = changed; }
 
     // name: taken as 30 characters; mealPosition: -1 for none; table: 0 for none.
-    // Precondition: fewer than kMaxGuests guests and room at the table.
+    // Precondition: fewer than kMaxGuests guests, room at the table and, with a
+    // meal, the meal not full (mealFull).
     void addGuest(std::string_view name, int mealPosition, int table);
     void removeGuest(int position);
     void addReserve(std::string_view name);

@@ -34,7 +34,18 @@ struct Derived {
     std::vector<int> mealCounts;
     std::array<std::vector<int16_t>, kTableRecords> seats;
     bool tableOverflow = false;
+    bool mealOverflow = false;  // a count that does not fit a meal line
 };
+
+// Position of the first meal line offering the meal field, or -1.
+int offeredAt(const std::vector<std::string> &meals, const std::string &meal)
+{
+    for (size_t m = 0; m < meals.size(); ++m) {
+        if (mealName(meals[m]) == meal)
+            return int(m);
+    }
+    return -1;
+}
 
 Derived derive(const ListState &s)
 {
@@ -47,12 +58,9 @@ Derived derive(const ListState &s)
             ++d.guestsWithoutMeal;
         } else {
             ++d.guestsWithMeal;
-            for (size_t m = 0; m < s.meals.size(); ++m) {
-                if (mealName(s.meals[m]) == meal) {
-                    ++d.mealCounts[m];
-                    break;
-                }
-            }
+            const int m = offeredAt(s.meals, meal);
+            if (m >= 0 && ++d.mealCounts[size_t(m)] > kMaxMealGuests)
+                d.mealOverflow = true;
         }
         int t = guestTable(g);
         if (t >= 1 && t <= kMaxTable) {
@@ -104,14 +112,20 @@ void rebuildDerived(ListState &s)
     for (auto *list : {&s.guests, &s.reserves, &s.meals})
         std::stable_sort(list->begin(), list->end(), lineLess);
 
-    // Guests past a table's capacity lose their seat rather than overrun the index.
+    // Guests past a table's capacity lose their seat rather than overrun the index,
+    // and guests past what a meal line can count lose their meal.
     Derived d = derive(s);
-    if (d.tableOverflow) {
-        std::array<int, kTableRecords> seen{};
+    if (d.tableOverflow || d.mealOverflow) {
+        std::array<int, kTableRecords> seated{};
+        std::vector<int> served(s.meals.size(), 0);
         for (auto &g : s.guests) {
-            int t = guestTable(g);
-            if (t >= 1 && t <= kMaxTable && ++seen[size_t(t - 1)] > kTableCapacity)
-                g = makeGuestLine(guestName(g), guestMeal(g), 0);
+            const int t = guestTable(g);
+            const std::string meal = guestMeal(g);
+            const int m = isBlank(meal) ? -1 : offeredAt(s.meals, meal);
+            const bool unseat = t >= 1 && t <= kMaxTable && ++seated[size_t(t - 1)] > kTableCapacity;
+            const bool unserve = m >= 0 && ++served[size_t(m)] > kMaxMealGuests;
+            if (unseat || unserve)
+                g = makeGuestLine(guestName(g), unserve ? std::string() : meal, unseat ? 0 : t);
         }
         std::stable_sort(s.guests.begin(), s.guests.end(), lineLess);
         d = derive(s);
@@ -139,7 +153,7 @@ bool derivedDataConsistent(const ListState &s)
             return false;
     }
     Derived d = derive(s);
-    if (d.tableOverflow || s.guestCount != int(s.guests.size()) || s.tablesInUse != d.tablesInUse
+    if (d.tableOverflow || d.mealOverflow || s.guestCount != int(s.guests.size()) || s.tablesInUse != d.tablesInUse
         || s.guestsWithMeal != d.guestsWithMeal || s.guestsWithoutTable != d.guestsWithoutTable
         || s.guestsWithoutMeal != d.guestsWithoutMeal)
         return false;

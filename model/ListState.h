@@ -15,6 +15,7 @@ inline constexpr int kTableCapacity = 50;
 inline constexpr int kMaxReserves = 100;
 inline constexpr int kMaxMeals = 10;
 inline constexpr int kMaxGuests = 32767;    // the file's 16-bit counters
+inline constexpr int kMaxMealGuests = 9999; // a meal line's count has four columns
 inline constexpr int kHeadingWidth = 40;
 inline constexpr const char *kDefaultHeading = "Corvelantine";
 
@@ -48,8 +49,9 @@ struct ListState {
 
 // Repairs a list read from a file: table fields that are not a table number 1-99
 // are rewritten or cleared, a meal no meal line offers gets one (while there is
-// room), guests past a table's capacity lose their seat, every list is sorted,
-// and the counters, meal counts and table index are computed from the lines.
+// room), guests past a table's capacity lose their seat, guests past the count a
+// meal line can show lose their meal, every list is sorted, and the counters,
+// meal counts and table index are computed from the lines.
 void rebuildDerived(ListState &state);
 
 // True when counters, meal counts and the table index agree with the lines and

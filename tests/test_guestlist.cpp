@@ -100,6 +100,7 @@ private slots:
     void notifications();
     void randomOperationsKeepInvariants();
     void rebuildRepairsLines();
+    void mealCountStaysInItsColumns();
 };
 
 void TestGuestList::addGuestWithoutMealOrTable()
@@ -354,6 +355,48 @@ void TestGuestList::rebuildRepairsLines()
     checkInvariants(list);
     list.addMeal("Trout", 0);
     list.removeGuest(list.findGuest("Amy"));
+    checkInvariants(list);
+}
+
+void TestGuestList::mealCountStaysInItsColumns()
+{
+    // A meal line's count has four columns: 9999 guests fill a meal. Every table
+    // is filled on the way.
+    GuestList list;
+    list.addMeal("Fish", 0);
+    for (int i = 0; i < kMaxMealGuests; ++i)
+        list.addGuest("Guest " + std::to_string(i), 0, i < kMaxTable * kTableCapacity ? 1 + i % kMaxTable : 0);
+    QCOMPARE(list.tablesInUse(), kMaxTable);
+    QCOMPARE(list.guestsAtTable(kMaxTable), kTableCapacity);
+    QVERIFY(list.mealFull(0));
+    QCOMPARE(q(list.meals().at(0)), QString("Fish").leftJustified(20) + " 9999");
+    checkInvariants(list);
+    list.removeGuest(0);
+    QVERIFY(!list.mealFull(0));
+
+    // Ten thousand guests on one meal cannot be shown: the cut line "1000" is
+    // not taken as their count, and the guests past 9999 lose their meal.
+    ListState s;
+    s.meals = {makeMealLine("Fish", 1000), makeMealLine("Veal", 1)};
+    for (int i = 0; i < kMaxMealGuests + 1; ++i)
+        s.guests.push_back(makeGuestLine("G" + std::to_string(100000 + i), "Fish", 0));
+    s.guests.push_back(makeGuestLine("H", "Veal", 3));
+    // Everything else is as it should be.
+    s.guestCount = s.guestsWithMeal = kMaxMealGuests + 2;
+    s.guestsWithoutTable = kMaxMealGuests + 1;
+    s.tablesInUse = 1;
+    s.table(3)[0] = 1;
+    s.table(3)[1] = int16_t(kMaxMealGuests + 1);
+    QVERIFY(!derivedDataConsistent(s));
+
+    rebuildDerived(s);
+    QVERIFY(derivedDataConsistent(s));
+    QCOMPARE(mealCount(s.meals[0]), kMaxMealGuests);
+    QCOMPARE(mealCount(s.meals[1]), 1);
+    QCOMPARE(s.guestsWithMeal, kMaxMealGuests + 1);
+    QCOMPARE(s.guestsWithoutMeal, 1);
+    QVERIFY(isBlank(guestMeal(s.guests[size_t(kMaxMealGuests)])));  // the last of the Fish guests
+    list.replaceAll(s);
     checkInvariants(list);
 }
 

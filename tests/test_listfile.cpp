@@ -505,6 +505,20 @@ void TestListFile::brokenFiles_data()
         QTest::newRow("junk behind the table counts") << b << Outcome::AsStored << smallGuests;
     }
     QTest::newRow("bytes after the last meal") << small + QByteArray("trailing") << Outcome::AsStored << smallGuests;
+    {
+        // A meal line's four columns cannot count 10000 guests: the line written as
+        // "1000" is no count of theirs, and the last of them lose their meal.
+        ListState s;
+        s.meals = {makeMealLine("Fish", 1000)};
+        QStringList names;
+        for (int i = 0; i < kMaxMealGuests + 1; ++i) {
+            const std::string name = "G" + std::to_string(100000 + i);
+            s.guests.push_back(makeGuestLine(name, "Fish", 0));
+            names << QString::fromStdString(name);
+        }
+        s.guestCount = s.guestsWithMeal = s.guestsWithoutTable = kMaxMealGuests + 1;
+        QTest::newRow("10000 guests on one meal") << bytesOf(s) << Outcome::Repaired << names;
+    }
 }
 
 void TestListFile::brokenFiles()
