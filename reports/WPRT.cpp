@@ -160,6 +160,9 @@ void WPRT::format()
         dialog.exec();
     }
     if (selection.kind == ReportKind::Cancelled) {
+        // Only a window that has built nothing yet closes. OK pressed at once on
+        // the first dialog leaves the kind NotChosen but still shows a report,
+        // and a later Cancel keeps that report rather than closing the window.
         if (!showsReport_) {
             close();
             return;
