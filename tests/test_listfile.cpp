@@ -67,6 +67,23 @@ void buildSmall(GuestList &list)
     list.setListHeading("Smith Wedding");
 }
 
+// The mixed fixture: every count differs, and Windows-1252 letters stand in a
+// guest name, a reserve name and the heading.
+void buildMixed(GuestList &list)
+{
+    for (const char *meal : {"Veal", "Tofu", "Pork", "Lamb", "Fish", "Duck", "Beef"})
+        list.addMeal(meal, 0);
+    list.addGuest("M\xfcller J\xf6rg", -1, 9);
+    list.addGuest("Evans Dora", -1, 9);
+    list.addGuest("Davis Carl", list.findMeal("Veal"), 0);
+    list.addGuest("Clark Bea", list.findMeal("Veal"), 7);
+    list.addGuest("Baker Ann", list.findMeal("Fish"), 5);
+    list.addGuest("Adams John", list.findMeal("Fish"), 5);
+    for (const char *name : {"Zed Zulu", "Stone Sue", "Quinn Ray", "Olsen Per", "Nu\xf1" "ez Ana"})
+        list.addReserve(name);
+    list.setListHeading("F\xeate de No\xebl");
+}
+
 void buildEmpty(GuestList &) {}
 
 void buildOneBareGuest(GuestList &list)
@@ -207,8 +224,10 @@ class TestListFile : public QObject {
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void matchesHandBuiltFixture_data();
     void matchesHandBuiltFixture();
     void readsHandBuiltFixture();
+    void readsEveryFieldFromItsOffset();
     void emptyListIsHeaderAndIndexOnly();
     void headingTrimmedOnRead_data();
     void headingTrimmedOnRead();
@@ -226,6 +245,7 @@ void TestListFile::roundTrip_data()
     QTest::newRow("empty") << Builder(buildEmpty);
     QTest::newRow("one guest, no meal, no table") << Builder(buildOneBareGuest);
     QTest::newRow("small") << Builder(buildSmall);
+    QTest::newRow("mixed: Windows-1252 letters") << Builder(buildMixed);
     QTest::newRow("edited: shifted index, renamed and removed meal") << Builder(buildEdited);
     QTest::newRow("full: 100 reserves, 10 meals, two full tables") << Builder(buildFull);
     QTest::newRow("random edits") << Builder(buildRandom);
@@ -286,11 +306,21 @@ void TestListFile::roundTrip()
     QCOMPARE(bytesOf(reread), bytes);
 }
 
+void TestListFile::matchesHandBuiltFixture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Builder>("build");
+    QTest::newRow("small") << "small.LST" << Builder(buildSmall);
+    QTest::newRow("mixed: every count differs, Windows-1252 letters") << "mixed.LST" << Builder(buildMixed);
+}
+
 void TestListFile::matchesHandBuiltFixture()
 {
+    QFETCH(QString, file);
+    QFETCH(Builder, build);
     GuestList list;
-    buildSmall(list);
-    const QByteArray expected = fixture("small.LST");
+    build(list);
+    const QByteArray expected = fixture(qPrintable(file));
     const QByteArray written = bytesOf(list.state());
     QCOMPARE(written.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -329,6 +359,37 @@ void TestListFile::readsHandBuiltFixture()
     QCOMPARE(int(s.table(5)[1]), 0);
     QCOMPARE(int(s.table(12)[0]), 1);
     QCOMPARE(int(s.table(12)[1]), 2);
+    checkInvariants(s);
+}
+
+void TestListFile::readsEveryFieldFromItsOffset()
+{
+    // In this file no two counts are equal, so a field read from its neighbour's
+    // offset shows.
+    ListFileReader reader;
+    QVERIFY(reader.read(view(fixture("mixed.LST"))));
+    QVERIFY(!reader.repaired());
+    const ListState &s = reader.state();
+    QCOMPARE(s.guests.size(), size_t(6));
+    QCOMPARE(s.reserves.size(), size_t(5));
+    QCOMPARE(s.meals.size(), size_t(7));
+    QCOMPARE(s.guestCount, 6);
+    QCOMPARE(s.guestsWithoutTable, 1);
+    QCOMPARE(s.guestsWithoutMeal, 2);
+    QCOMPARE(s.guestsWithMeal, 4);
+    QCOMPARE(s.tablesInUse, 3);
+    QCOMPARE(s.listHeading, std::string("F\xeate de No\xebl"));
+    QCOMPARE(s.guests[5], makeGuestLine("M\xfcller J\xf6rg", "", 9));
+    QCOMPARE(s.reserves[0], fitText("Nu\xf1" "ez Ana", 30));
+    QCOMPARE(s.meals[2], makeMealLine("Fish", 2));
+    QCOMPARE(s.meals[6], makeMealLine("Veal", 2));
+    const std::vector<std::vector<int>> seats{{5, 0, 1}, {7, 2}, {9, 4, 5}};
+    for (const auto &seat : seats) {
+        const TableRecord &rec = s.table(seat[0]);
+        QCOMPARE(int(rec[0]), int(seat.size()) - 1);
+        for (size_t j = 1; j < seat.size(); ++j)
+            QCOMPARE(int(rec[j]), seat[j]);
+    }
     checkInvariants(s);
 }
 

@@ -5,6 +5,9 @@ the program's writer, so the tests can hold the writer to the bytes.
 small.LST: three guests (table 5 with a meal, a meal and no table, table 12 and
 no meal), one reserve name, three meals (one chosen by nobody).
 full.LST: no guests, 100 reserve names and 10 meals.
+mixed.LST: six guests, five reserve names and seven meals, where the seven counts
+all differ (so no two fields can change places unseen), with Windows-1252 letters
+in a guest name, a reserve name and the heading.
 """
 import struct
 from pathlib import Path
@@ -66,3 +69,13 @@ here = Path(__file__).resolve().parent
     [meal("Meal %02d" % i, 0) for i in range(1, 11)],
     (0, 0, 0, 0),
     {}))
+
+(here / "mixed.LST").write_bytes(list_file(
+    "Fête de Noël",
+    [guest("Adams John", "Fish", 5), guest("Baker Ann", "Fish", 5), guest("Clark Bea", "Veal", 7),
+     guest("Davis Carl", "Veal", 0), guest("Evans Dora", "", 9), guest("Müller Jörg", "", 9)],
+    [text(n, 30) for n in ("Nuñez Ana", "Olsen Per", "Quinn Ray", "Stone Sue", "Zed Zulu")],
+    [meal("Beef", 0), meal("Duck", 0), meal("Fish", 2), meal("Lamb", 0), meal("Pork", 0), meal("Tofu", 0),
+     meal("Veal", 2)],
+    (1, 2, 4, 3),
+    {5: [0, 1], 7: [2], 9: [4, 5]}))
