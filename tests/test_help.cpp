@@ -2,6 +2,7 @@
 #include "support/ScriptedMessages.h"
 #include "ui/about/Help.h"
 #include "ui/about/HelpViewer.h"
+#include "ui/entry/EntryTexts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -102,6 +103,7 @@ private slots:
     void installingTwiceStillOpensOnce();
     void registeredPathIsCleaned();
     void realHelpFile();
+    void helpQuotesTheEntryDialogsTexts();
     void helpFileLiesBesideTheProgram();
 
 private:
@@ -337,6 +339,20 @@ void TestHelp::realHelpFile()
     for (const char *report : {"Guest List", "Guest not assigned to a table", "Guest not assigned a meal",
                                "Reserve List", "Table List ---", "Meal List  ---", "Summary"})
         QVERIFY2(text.contains(QString::fromLatin1(report)), report);
+}
+
+void TestHelp::helpQuotesTheEntryDialogsTexts()
+{
+    // A user looking up a message or a hint of the entry dialog finds it word for word.
+    HelpViewer viewer;
+    QString reason;
+    QVERIFY2(viewer.load(kSourceHelp, &reason), qPrintable(reason));
+    const QString text = viewer.browser()->toPlainText();
+    using namespace entrytext;
+    for (const char *shown : {kAdded, kNameHint, kMealNameHint, kMealFieldHint, kTableHint, kErrorTitle, kNameLength,
+                              kMealLength, kBadTable, kTableFull, kInReserveList, kInGuestList, kInMealList,
+                              kGuestListFull})
+        QVERIFY2(text.contains(QString::fromLatin1(shown)), shown);
 }
 
 void TestHelp::helpFileLiesBesideTheProgram()
