@@ -349,9 +349,9 @@ void TestHelp::helpQuotesTheEntryDialogsTexts()
     QVERIFY2(viewer.load(kSourceHelp, &reason), qPrintable(reason));
     const QString text = viewer.browser()->toPlainText();
     using namespace entrytext;
-    for (const char *shown : {kAdded, kNameHint, kMealNameHint, kMealFieldHint, kTableHint, kErrorTitle, kNameLength,
-                              kMealLength, kBadTable, kTableFull, kInReserveList, kInGuestList, kInMealList,
-                              kGuestListFull})
+    for (const char *shown :
+         {kAdded, kNameHint, kMealNameHint, kMealFieldHint, kTableHint, kErrorTitle, kNameLength, kMealLength,
+          kBadTable, kTableFull, kInReserveList, kInGuestList, kInMealList, kGuestListFull})
         QVERIFY2(text.contains(QString::fromLatin1(shown)), shown);
 }
 
