@@ -110,6 +110,8 @@ private slots:
     void fullReserveListTakesNoMove();
     void dragOverSelectsRowAndShowsDropCursor();
     void dragLeavingClearsSelection();
+    void removedEntryLeavesNoSelection_data();
+    void removedEntryLeavesNoSelection();
     void dropsTheListDoesNotTake_data();
     void dropsTheListDoesNotTake();
     void realDialogMovesReserveToGuest();
@@ -424,6 +426,68 @@ void TestListEditing::dragLeavingClearsSelection()
     QDragLeaveEvent leave;
     QApplication::sendEvent(vp, &leave);
     QCOMPARE(f.window.guestView()->selectedRow(), -1);
+}
+
+void TestListEditing::removedEntryLeavesNoSelection_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("guest deleted") << "gDelete";
+    QTest::newRow("reserve name deleted") << "rDelete";
+    QTest::newRow("meal deleted") << "mDelete";
+    QTest::newRow("meal dropped on a guest") << "meal drop";
+    QTest::newRow("guest switched with a reserve name") << "switch";
+}
+
+// An entry that leaves its list takes the selection with it: no neighbour is
+// selected in its place, so the next Delete or Enter does not act on an entry
+// the user never chose.
+void TestListEditing::removedEntryLeavesNoSelection()
+{
+    QFETCH(QString, action);
+    ScriptedMessages messages;
+    Fixture f;
+    f.list.addMeal("Beef", 0);
+    f.list.addMeal("Fish", 0);
+    for (const char *name : {"Adams", "Brown", "Clark"})
+        f.list.addGuest(name, -1, 0);
+    for (const char *name : {"Jones", "King", "Lane"})
+        f.list.addReserve(name);
+    EntryListView *glist = f.window.guestView();
+    EntryListView *rlist = f.window.reserveView();
+    EntryListView *mlist = f.window.mealView();
+    glist->selectRow(1);
+    rlist->selectRow(1);
+    mlist->selectRow(0);
+
+    QList<EntryListView *> emptied;
+    if (action == "meal drop") {
+        f.startDrag(mlist, 0);
+        QVERIFY(DragSimulation::drop(glist->viewport(), kMealTag, QPoint(10, 3)));
+        QCOMPARE(mealCount(f.list.meals()[0]), 1);
+        emptied = {glist};
+    } else if (action == "switch") {
+        f.startDrag(rlist, 1);
+        QVERIFY(DragSimulation::drop(glist->viewport(), kReserveTag, QPoint(10, 3)));
+        QCOMPARE(f.list.findReserve("Adams"), 0);
+        emptied = {glist, rlist};
+    } else {
+        QTest::mouseClick(f.button(action.toLatin1().constData()), Qt::LeftButton);
+        QCOMPARE(messages.asked().size(), 1);
+        emptied = {action == "gDelete" ? glist : action == "rDelete" ? rlist : mlist};
+    }
+    for (EntryListView *v : emptied)
+        QVERIFY2(v->selectedRow() == -1, qPrintable(v->objectName()));
+
+    // Delete and Enter now find nothing to act on.
+    messages.clear();
+    for (EntryListView *v : emptied) {
+        const char *del = v == glist ? "gDelete" : v == rlist ? "rDelete" : "mDelete";
+        QTest::mouseClick(f.button(del), Qt::LeftButton);
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_Return);
+    }
+    QVERIFY(messages.asked().isEmpty());
+    QVERIFY(f.opened.isEmpty());
 }
 
 void TestListEditing::dropsTheListDoesNotTake_data()

@@ -1,9 +1,13 @@
 #include "app/Program.h"
 #include "app/SingleInstance.h"
+#include "platform/Look.h"
 #include "platform/Twips.h"
+#include "reports/WPRSEL.h"
+#include "reports/WPRT.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedMessages.h"
 #include "ui/main/EntryListView.h"
+#include "ui/main/WFIND.h"
 #include "ui/main/WFORM.h"
 
 #include <QDialog>
@@ -13,8 +17,10 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace corv;
 using corv::test::ScriptedMessages;
@@ -37,6 +43,46 @@ QPushButton *button(WFORM *w, const char *name)
     return w->findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
+bool reportWindowVisible()
+{
+    const QWidgetList all = QApplication::topLevelWidgets();
+    return std::any_of(all.cbegin(), all.cend(), [](QWidget *w) { return qobject_cast<WPRT *>(w) && w->isVisible(); });
+}
+
+// Answers every modal dialog that opens while it lives: records its class and
+// closes it (the report dialog by its Cancel button, anything else rejected).
+class ModalCatcher {
+public:
+    ModalCatcher()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            seen << QString::fromLatin1(d->metaObject()->className());
+            reportWindowShowing << reportWindowVisible();
+            if (auto *cancel = d->findChild<QPushButton *>(QStringLiteral("pCancel")))
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else
+                d->reject();
+        });
+        timer_.start(20);
+    }
+    QStringList seen;
+    QList<bool> reportWindowShowing;
+
+private:
+    QTimer timer_;
+};
+
+void trigger(WFORM *w, const QString &control)
+{
+    if (control.startsWith(QLatin1String("mnu")))
+        w->findChild<QAction *>(control)->trigger();
+    else
+        QTest::mouseClick(w->findChild<QPushButton *>(control), Qt::LeftButton);
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -49,6 +95,14 @@ private slots:
     void totalsFollowTheModel();
     void buttonRulesAtCapacity();
     void frameRecentresOnResize();
+    void totalsPanelAndCaptions_data();
+    void totalsPanelAndCaptions();
+    void coloursAndFonts();
+    void tabOrder();
+    void findAndReportNeedAnEntry_data();
+    void findAndReportNeedAnEntry();
+    void closingAsksTheQuitQuestion_data();
+    void closingAsksTheQuitQuestion();
     void menusAndMnemonics_data();
     void menusAndMnemonics();
     void secondCopyIsRefused();
@@ -68,9 +122,11 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()
-                || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                                [](QWidget *w) { return w->isVisible(); }));
+    auto noneVisible = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::none_of(all.cbegin(), all.cend(), [](QWidget *w) { return w->isVisible(); });
+    };
+    QTRY_VERIFY(noneVisible());
 }
 
 void TestMainWindow::startUpState()
@@ -193,6 +249,216 @@ void TestMainWindow::frameRecentresOnResize()
     QTRY_VERIFY(centred());
     w.showNormal();
     QTRY_VERIFY(centred());
+}
+
+void TestMainWindow::totalsPanelAndCaptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips"); // within the control's container
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("takesFocus"); // a tab stop
+    auto row = [](const char *name, QRect twips, const QString &caption, bool focus = false) {
+        QTest::newRow(name) << QString::fromLatin1(name) << twips << caption << focus;
+    };
+    row("gAdd", {120, 3285, 3855, 375}, "&Add a Guest ", true);
+    row("gDelete", {3960, 3285, 3495, 375}, "&Delete a Guest", true);
+    row("Label2", {120, 3720, 1455, 255}, "Reserve Names");
+    row("rAdd", {120, 6150, 1935, 375}, "A&dd a Name", true);
+    row("rDelete", {2040, 6150, 1935, 375}, "D&elete a Name", true);
+    row("Label3", {4200, 3975, 615, 255}, "Meals");
+    row("mAdd", {4200, 6180, 1575, 345}, "Add a &Meal", true);
+    row("mDelete", {5760, 6180, 1575, 345}, "De&lete a Meal", true);
+    row("Command3", {3840, 360, 90, 2895}, " ");
+    row("Command4", {6600, 360, 90, 2895}, " ");
+    row("Label15", {360, 240, 735, 255}, "Totals");
+    row("Label5", {360, 720, 735, 255}, "Guests");
+    row("Label6", {360, 1320, 735, 255}, "Tables");
+    row("Label8", {360, 1920, 735, 255}, "Meals");
+    row("Label10", {240, 2520, 735, 255}, "Reserve");
+    row("Label12", {240, 3120, 855, 255}, "No Table");
+    row("Label14", {240, 3720, 735, 255}, "No Meal");
+    for (auto [name, top] : {std::pair{"totgest", 1005}, std::pair{"tottable", 1605}, std::pair{"totmeal", 2205},
+                             std::pair{"totres", 2805}, std::pair{"totnotbl", 3405}, std::pair{"totnomeal", 4005}})
+        row(name, {240, top, 855, 255}, "   0");
+    row("cFind", {240, 5040, 855, 495}, "F&ind", true);
+    row("cReport", {240, 5520, 855, 495}, "&Report", true);
+    row("icondrag", {0, 600, 255, 435}, QString());
+    row("icondrop", {0, 1080, 255, 495}, QString());
+}
+
+void TestMainWindow::totalsPanelAndCaptions()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+    QFETCH(bool, takesFocus);
+    GuestList list;
+    EditState edit;
+    WFORM w(list, edit);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *widget = w.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    if (auto *b = qobject_cast<QPushButton *>(widget))
+        QCOMPARE(b->text(), caption);
+    else if (auto *l = qobject_cast<QLabel *>(widget); l && !caption.isNull())
+        QCOMPARE(l->text(), caption);
+    QCOMPARE(bool(widget->focusPolicy() & Qt::TabFocus), takesFocus);
+
+    const bool outsideFrame = name.startsWith(QLatin1String("icon"));
+    QCOMPARE(widget->isVisible(), !outsideFrame);
+    QCOMPARE(w.contentFrame()->isAncestorOf(widget), !outsideFrame);
+    if (name.startsWith(QLatin1String("tot"))) {
+        QVERIFY(w.findChild<QWidget *>("Frame2")->isAncestorOf(widget));
+        auto *value = static_cast<QLabel *>(widget);
+        QCOMPARE(value->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QVERIFY(value->frameShape() != QFrame::NoFrame);
+        QCOMPARE(value->palette().color(value->backgroundRole()), kYellow);
+    }
+    if (name.startsWith(QLatin1String("Command")))
+        QVERIFY(!widget->isEnabled());
+    if (name == "Label15") {
+        auto *line1 = w.findChild<QWidget *>("Line1");
+        QCOMPARE(line1->geometry().topLeft(), twipsRect(360, 480, 0, 0).topLeft());
+        QCOMPARE(line1->width(), twipsToPixels(960 - 360));
+    }
+}
+
+void TestMainWindow::coloursAndFonts()
+{
+    GuestList list;
+    EditState edit;
+    WFORM w(list, edit);
+    QCOMPARE(w.palette().color(w.backgroundRole()), kLightGrey);
+    QCOMPARE(w.contentFrame()->palette().color(w.contentFrame()->backgroundRole()), kLightGrey);
+    for (EntryListView *v : {w.guestView(), w.reserveView(), w.mealView()}) {
+        QCOMPARE(v->palette().color(QPalette::Base), kCyan);
+        QVERIFY(!v->font().bold());
+        QVERIFY(QFontInfo(v->font()).fixedPitch());
+    }
+    for (const char *name : {"gAdd", "rDelete", "cFind", "cReport"}) {
+        QPushButton *b = button(&w, name);
+        QCOMPARE(b->font().family(), dialogFont().family());
+        QVERIFY(b->font().bold());
+    }
+    for (const char *name : {"Label1", "Label2", "Label15", "totgest"})
+        QVERIFY(w.findChild<QLabel *>(name)->font().bold());
+}
+
+void TestMainWindow::tabOrder()
+{
+    GuestList list;
+    EditState edit;
+    WFORM w(list, edit);
+    list.addGuest("Ann", -1, 0);
+    list.addReserve("Bob");
+    list.addMeal("Fish", 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QStringList expected{"gAdd", "gDelete", "glist", "rAdd", "rDelete", "rlist",
+                               "mAdd", "mDelete", "mlist", "cFind", "cReport", "gAdd"};
+    QStringList seen{QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(seen, expected);
+}
+
+void TestMainWindow::findAndReportNeedAnEntry_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("content"); // meals only, one reserve name, one guest
+    QTest::addColumn<QString>("opens");   // the dialog that opens, empty for none
+    for (const char *control : {"cFind", "mnuFind"}) {
+        QTest::addRow("%s, meals only", control) << control << "meals" << "";
+        QTest::addRow("%s, one reserve name", control) << control << "reserve" << "corv::WFIND";
+        QTest::addRow("%s, one guest", control) << control << "guest" << "corv::WFIND";
+    }
+    for (const char *control : {"cReport", "mnuReport"}) {
+        QTest::addRow("%s, meals only", control) << control << "meals" << "";
+        QTest::addRow("%s, one reserve name", control) << control << "reserve" << "corv::WPRSEL";
+        QTest::addRow("%s, one guest", control) << control << "guest" << "corv::WPRSEL";
+    }
+}
+
+void TestMainWindow::findAndReportNeedAnEntry()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, content);
+    QFETCH(QString, opens);
+    ScriptedMessages messages;
+    Program program;
+    closeAboutBoxWhenShown();
+    QVERIFY(program.start());
+    WFORM *w = program.mainWindow();
+    GuestList &list = program.list();
+    list.addMeal("Fish", 0);
+    list.addMeal("Beef", 0);
+    if (content == "reserve")
+        list.addReserve("Jones");
+    else if (content == "guest")
+        list.addGuest("Smith", 0, 3);
+    list.setDataChanged(false);
+
+    {
+        ModalCatcher catcher;
+        trigger(w, control);
+        if (opens.isEmpty()) {
+            QCoreApplication::processEvents();
+            QVERIFY(!reportWindowVisible());
+            QVERIFY(catcher.seen.isEmpty());
+        } else {
+            QTRY_COMPARE(catcher.seen, QStringList{opens});
+            // The report dialog is asked for from the report window, which is up by then.
+            if (opens == "corv::WPRSEL")
+                QCOMPARE(catcher.reportWindowShowing, QList<bool>{true});
+        }
+    }
+    QTRY_VERIFY(!reportWindowVisible());
+    QVERIFY(messages.asked().isEmpty());
+    w->close();
+}
+
+void TestMainWindow::closingAsksTheQuitQuestion_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("close box, unsaved changes") << "close box" << true;
+    QTest::newRow("File Quit, unsaved changes") << "mnuExit" << true;
+    QTest::newRow("close box, nothing changed") << "close box" << false;
+    QTest::newRow("File Quit, nothing changed") << "mnuExit" << false;
+}
+
+void TestMainWindow::closingAsksTheQuitQuestion()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, changed);
+    ScriptedMessages messages;
+    Program program;
+    closeAboutBoxWhenShown();
+    QVERIFY(program.start());
+    WFORM *w = program.mainWindow();
+    program.list().addReserve("Jones");
+    program.list().setDataChanged(changed);
+    messages.script({MsgAnswer::No});
+    QSignalSpy closed(w, &WFORM::closed);
+    if (how == "close box")
+        w->close();
+    else
+        w->findChild<QAction *>("mnuExit")->trigger();
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(!w->isVisible());
+    if (!changed) {
+        QVERIFY(messages.asked().isEmpty());
+        return;
+    }
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(messages.asked()[0].text, QString("Data Has Changed, Save Before Exit"));
+    QCOMPARE(messages.asked()[0].title, QString("EXIT"));
+    QCOMPARE(messages.asked()[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(messages.asked()[0].icon, MsgIcon::Question);
 }
 
 void TestMainWindow::menusAndMnemonics_data()

@@ -76,6 +76,16 @@ int EntryListView::topIndex() const
     return i.isValid() ? i.row() : 0;
 }
 
+void EntryListView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    const int selected = selectedRow();
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+    // The view would hand the selection on to a neighbour; the list keeps none,
+    // so Delete or Enter never acts on an entry the user did not choose.
+    if (selected >= start && selected <= end)
+        selectionModel()->clearSelection();
+}
+
 void EntryListView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
