@@ -10,6 +10,7 @@
 #include "ui/main/WFIND.h"
 #include "ui/main/WFORM.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -99,6 +100,7 @@ private slots:
     void totalsPanelAndCaptions();
     void coloursAndFonts();
     void tabOrder();
+    void controlsHaveAccessibleNames();
     void findAndReportNeedAnEntry_data();
     void findAndReportNeedAnEntry();
     void closingAsksTheQuitQuestion_data();
@@ -364,6 +366,32 @@ void TestMainWindow::tabOrder()
         seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
     }
     QCOMPARE(seen, expected);
+}
+
+// A screen reader names every control: the lists and the totals have no text of
+// their own that says what they are.
+void TestMainWindow::controlsHaveAccessibleNames()
+{
+    GuestList list;
+    EditState edit;
+    WFORM w(list, edit);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto nameOf = [](QWidget *widget) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    const QList<QPair<QString, QString>> expected{
+        {"glist", "Guest List"}, {"rlist", "Reserve Names"}, {"mlist", "Meals"},
+        {"totgest", "Guests"},   {"tottable", "Tables"},     {"totmeal", "Meals"},
+        {"totres", "Reserve"},   {"totnotbl", "No Table"},   {"totnomeal", "No Meal"},
+    };
+    for (const auto &[name, accessible] : expected)
+        QCOMPARE(nameOf(w.findChild<QWidget *>(name)), accessible);
+    for (QWidget *widget : w.findChildren<QWidget *>()) {
+        if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus))
+            QVERIFY2(!nameOf(widget).trimmed().isEmpty(), qPrintable(widget->objectName()));
+    }
 }
 
 void TestMainWindow::findAndReportNeedAnEntry_data()

@@ -168,6 +168,10 @@ void WFORM::buildFrame()
     mDelete_ = makeButton<QPushButton>(pframe_, "mDelete", QStringLiteral("De&lete a Meal"),
                                        twipsRect(5760, 6180, 1575, 345));
     glist_->raise();
+    // The lists have no text of their own that says what they hold.
+    glist_->setAccessibleName(QStringLiteral("Guest List"));
+    rlist_->setAccessibleName(QStringLiteral("Reserve Names"));
+    mlist_->setAccessibleName(QStringLiteral("Meals"));
 
     auto *frame2 = new QFrame(pframe_);
     frame2->setObjectName(QStringLiteral("Frame2"));
@@ -230,6 +234,7 @@ void WFORM::buildTotals(QFrame *frame)
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFrameShape(QFrame::Box);
         setBackground(value, kYellow);
+        value->setAccessibleName(QString::fromLatin1(r.caption));
         *r.value = value;
     }
     makeButton<QPushButton>(frame, "cFind", QStringLiteral("F&ind"), twipsRect(240, 5040, 855, 495));
