@@ -13,7 +13,11 @@ SingleInstance::SingleInstance(const QString &lockPath) : lock_(lockPath)
 
 bool SingleInstance::tryAcquire()
 {
-    return lock_.isLocked() || lock_.tryLock(0);
+    if (lock_.isLocked() || lock_.tryLock(0))
+        return true;
+    // Only a lock held by a live copy means "already running". A lock that cannot
+    // be made at all (an unwritable folder) must not keep the program from starting.
+    return lock_.error() != QLockFile::LockFailedError;
 }
 
 QString SingleInstance::defaultLockPath()

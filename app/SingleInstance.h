@@ -10,7 +10,7 @@ namespace corv {
 class SingleInstance {
 public:
     explicit SingleInstance(const QString &lockPath = defaultLockPath());
-    // True when this copy now holds the lock; false when another copy runs.
+    // False only when another copy holds the lock.
     bool tryAcquire();
     static QString defaultLockPath();
 

@@ -109,6 +109,7 @@ private slots:
     void menusAndMnemonics();
     void secondCopyIsRefused();
     void staleLockDoesNotBlock();
+    void unwritableLockFolderDoesNotBlock();
 
 private:
     std::unique_ptr<QTemporaryDir> runtimeDir_;
@@ -575,6 +576,21 @@ void TestMainWindow::staleLockDoesNotBlock()
     QVERIFY(next.start());
     QVERIFY(messages.asked().isEmpty());
     next.mainWindow()->close();
+}
+
+void TestMainWindow::unwritableLockFolderDoesNotBlock()
+{
+    // The lock's folder is a plain file, so no lock can be made there.
+    QFile blocker(runtimeDir_->filePath("not-a-folder"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SingleInstance first(blocker.fileName() + "/corvelantine.lock");
+    QVERIFY(first.tryAcquire());
+
+    SingleInstance holder(runtimeDir_->filePath("held.lock"));
+    SingleInstance other(runtimeDir_->filePath("held.lock"));
+    QVERIFY(holder.tryAcquire());
+    QVERIFY(!other.tryAcquire());
 }
 
 QTEST_MAIN(TestMainWindow)
