@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <random>
 
 using namespace corv;
@@ -33,6 +34,44 @@ struct CountingObserver : GuestListObserver {
     void lineReplaced(ListKind, int) override { ++replaced; }
     void listReplaced() override { ++whole; }
     void operationDone() override { ++done; }
+};
+
+// A view's own copy of the lines, kept only from the notifications.
+struct MirrorObserver : GuestListObserver {
+    const GuestList *list = nullptr;
+    std::vector<std::string> copy[3];
+    int pendingInsert = -1, pendingRemove = -1;
+    bool outOfStep = false;
+
+    std::vector<std::string> &of(ListKind kind) { return copy[int(kind)]; }
+    void lineAboutToBeInserted(ListKind, int p) override { pendingInsert = p; }
+    void lineInserted(ListKind kind, int p) override
+    {
+        outOfStep |= p != pendingInsert;
+        of(kind).insert(of(kind).begin() + p, list->lines(kind)[size_t(p)]);
+    }
+    void lineAboutToBeRemoved(ListKind kind, int p) override
+    {
+        // Still there when the view is told it will go.
+        outOfStep |= of(kind)[size_t(p)] != list->lines(kind)[size_t(p)];
+        pendingRemove = p;
+    }
+    void lineRemoved(ListKind kind, int p) override
+    {
+        outOfStep |= p != pendingRemove;
+        of(kind).erase(of(kind).begin() + p);
+    }
+    void lineReplaced(ListKind kind, int p) override { of(kind)[size_t(p)] = list->lines(kind)[size_t(p)]; }
+    void listReplaced() override
+    {
+        for (auto kind : {ListKind::Guests, ListKind::Reserves, ListKind::Meals})
+            of(kind) = list->lines(kind);
+    }
+    bool inStep()
+    {
+        return !outOfStep && of(ListKind::Guests) == list->guests() && of(ListKind::Reserves) == list->reserves()
+               && of(ListKind::Meals) == list->meals();
+    }
 };
 
 // The invariants, recomputed from the lines in the plainest way.
@@ -101,6 +140,7 @@ private slots:
     void randomOperationsKeepInvariants();
     void rebuildRepairsLines();
     void mealCountStaysInItsColumns();
+    void sameNamesAndCaseTwinMeals();
 };
 
 void TestGuestList::addGuestWithoutMealOrTable()
@@ -398,6 +438,55 @@ void TestGuestList::mealCountStaysInItsColumns()
     QVERIFY(isBlank(guestMeal(s.guests[size_t(kMaxMealGuests)])));  // the last of the Fish guests
     list.replaceAll(s);
     checkInvariants(list);
+}
+
+void TestGuestList::sameNamesAndCaseTwinMeals()
+{
+    // Change mode lets two guests share a name, and a list file may offer meals
+    // that differ only in case; then a changed meal or meal count can move a line.
+    // The counters, the index and a view's copy must follow every move.
+    GuestList list;
+    MirrorObserver view;
+    view.list = &list;
+    list.addObserver(&view);
+    const char *names[] = {"Smith", "SMITH", "smith", "O'Neil", "Oneil"};
+    const char *meals[] = {"Fish", "FISH", "fish", "Beef"};
+    auto offered = [&](const char *meal) {
+        return std::any_of(list.meals().begin(), list.meals().end(),
+                           [&](const std::string &m) { return mealName(m) == fitText(meal, kMealWidth); });
+    };
+    std::mt19937 rng(4711);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    for (int step = 0; step < 3000; ++step) {
+        const int op = pick(8);
+        if (op < 4) {
+            int t = pick(3);
+            if (t && list.guestsAtTable(t) >= kTableCapacity)
+                t = 0;
+            list.addGuest(names[pick(5)], pick(list.mealsOnOffer() + 1) - 1, t);
+        } else if (op == 4 && list.guestCount()) {
+            list.removeGuest(pick(list.guestCount()));
+        } else if (op == 5 && list.mealsOnOffer()) {
+            const char *meal = meals[pick(4)];
+            if (!offered(meal))
+                list.renameMeal(pick(list.mealsOnOffer()), meal);
+        } else if (op == 6 && list.mealsOnOffer() && pick(4) == 0) {
+            list.removeMeal(pick(list.mealsOnOffer()));
+        } else if (op == 7) {
+            const char *meal = meals[pick(4)];
+            if (!offered(meal))
+                list.addMeal(meal, 0);
+        }
+        if (!view.inStep())
+            QFAIL(qPrintable(QString("the view lost step after step %1").arg(step)));
+        if (step % 25 == 0) {
+            checkInvariants(list);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QString("invariants broken after step %1").arg(step)));
+        }
+    }
+    checkInvariants(list);
+    list.removeObserver(&view);
 }
 
 QTEST_APPLESS_MAIN(TestGuestList)
