@@ -81,6 +81,12 @@ Derived derive(const ListState &s)
 
 void rebuildDerived(ListState &s)
 {
+    // A meal line without a name offers nothing: a guest's blank meal field means
+    // no meal, so no guest can have it, and choosing it would count a meal nobody has.
+    s.meals.erase(std::remove_if(s.meals.begin(), s.meals.end(),
+                                 [](const std::string &m) { return isBlank(mealName(m)); }),
+                  s.meals.end());
+
     // A table field that is not a table number 1-99 as the list writes it is put
     // right: a number in range is rewritten, anything else means no table.
     for (auto &g : s.guests) {
@@ -168,7 +174,7 @@ bool derivedDataConsistent(const ListState &s)
             return false;
     }
     for (size_t m = 0; m < s.meals.size(); ++m) {
-        if (s.meals[m] != makeMealLine(mealName(s.meals[m]), d.mealCounts[m]))
+        if (isBlank(mealName(s.meals[m])) || s.meals[m] != makeMealLine(mealName(s.meals[m]), d.mealCounts[m]))
             return false;
     }
     for (int t = 1; t <= kTableRecords; ++t) {

@@ -47,15 +47,16 @@ struct ListState {
     const std::vector<std::string> &lines(ListKind kind) const;
 };
 
-// Repairs a list read from a file: table fields that are not a table number 1-99
-// are rewritten or cleared, a meal no meal line offers gets one (while there is
-// room), guests past a table's capacity lose their seat, guests past the count a
-// meal line can show lose their meal, every list is sorted, and the counters,
-// meal counts and table index are computed from the lines.
+// Repairs a list read from a file: meal lines without a name are dropped, table
+// fields that are not a table number 1-99 are rewritten or cleared, a meal no
+// meal line offers gets one (while there is room), guests past a table's
+// capacity lose their seat, guests past the count a meal line can show lose
+// their meal, every list is sorted, and the counters, meal counts and table
+// index are computed from the lines.
 void rebuildDerived(ListState &state);
 
-// True when counters, meal counts and the table index agree with the lines and
-// every list is in sorted order.
+// True when counters, meal counts and the table index agree with the lines,
+// every meal line names a meal and every list is in sorted order.
 bool derivedDataConsistent(const ListState &state);
 
 } // namespace corv

@@ -547,6 +547,11 @@ void TestListFile::brokenFiles_data()
         QTest::newRow("two meals of one name") << b << Outcome::Refused << QStringList();
     }
     {
+        // In its sorted place before Chicken; Veal gives way.
+        QByteArray b = small.left(mealAt) + QByteArray(20, ' ') + "    0" + small.mid(mealAt, 50);
+        QTest::newRow("meal line without a name") << b << Outcome::Repaired << smallGuests;
+    }
+    {
         // Clearing the bad table field moves the first line behind the second.
         QByteArray b = small;
         b.replace(guestAt, 58, small.mid(guestAt, 56) + "ab");
@@ -607,6 +612,15 @@ void TestListFile::brokenFiles()
     ListFileReader again;
     QVERIFY(again.read(view(bytesOf(s))));
     QVERIFY(!again.repaired());
+    // And it takes a new guest with any meal that has room.
+    for (int m = -1; m < int(s.meals.size()); ++m) {
+        GuestList list;
+        list.replaceAll(s);
+        if (m >= 0 && list.mealFull(m))
+            continue;
+        list.addGuest("Zz New Guest", m, list.guestsAtTable(1) < kTableCapacity ? 1 : 0);
+        checkInvariants(list.state());
+    }
 }
 
 void TestListFile::everyTruncationRefused()
