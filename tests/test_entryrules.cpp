@@ -81,6 +81,7 @@ private slots:
     void tableTexts_data();
     void tableTexts();
     void fullTable();
+    void fullMeal();
     void duplicatesOnlyWhenAdding();
     void duplicateLookupsLeavePositions();
     void commitAdd();
@@ -212,6 +213,43 @@ void TestEntryRules::fullTable()
     QCOMPARE(d.list.guestsAtTable(5), kTableCapacity - 1);
     QCOMPARE(d.confirm('g', 'a', "Late Guest", -1, "5").kind, Kind::Added);
     QVERIFY(derivedDataConsistent(d.list.state()));
+}
+
+void TestEntryRules::fullMeal()
+{
+    // A meal line counts at most 9999 guests; the next one cannot have that meal.
+    GuestList list;
+    EditState edit;
+    list.addMeal("Fish", 0);
+    for (int i = 0; i < kMaxMealGuests; ++i)
+        list.addGuest("Guest" + std::to_string(10000 + i), 0, 0);
+    list.addGuest("Nomeal", -1, 0);
+    list.addReserve("Walker");
+    QVERIFY(list.mealFull(0));
+    auto confirm = [&](char mode, bool move, const std::string &name, int meal, const std::string &table) {
+        edit.entryList = 'g';
+        edit.entryMode = mode;
+        edit.moveFlag = move;
+        EntryRules rules(list, edit);
+        return rules.validateAndCommit({name, meal, table, false});
+    };
+
+    EntryOutcome out = confirm('a', false, "Newcomer", 0, "");
+    QCOMPARE(q(out.message), QString(entrytext::kMealFull));
+    QCOMPARE(out.field, EntryField::Meal);
+    QCOMPARE(confirm('a', false, "Newcomer", -1, "").kind, Kind::Added);
+
+    edit.selGuest = list.findGuest("Nomeal");
+    QCOMPARE(q(confirm('c', false, "Nomeal", 0, "").message), QString(entrytext::kMealFull));
+    // A guest who has the meal keeps it through a change of table.
+    edit.selGuest = list.findGuest("Guest10000");
+    QCOMPARE(confirm('c', false, "Guest10000", 0, "3").kind, Kind::Changed);
+
+    edit.selReserve = 0;
+    QCOMPARE(q(confirm('a', true, "Walker", 0, "").message), QString(entrytext::kMealFull));
+    QCOMPARE(list.reserveCount(), 1);
+    QCOMPARE(mealCount(list.meals()[0]), kMaxMealGuests);
+    QVERIFY(derivedDataConsistent(list.state()));
 }
 
 void TestEntryRules::duplicatesOnlyWhenAdding()

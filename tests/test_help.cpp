@@ -351,7 +351,7 @@ void TestHelp::helpQuotesTheEntryDialogsTexts()
     using namespace entrytext;
     for (const char *shown :
          {kAdded, kNameHint, kMealNameHint, kMealFieldHint, kTableHint, kErrorTitle, kNameLength, kMealLength,
-          kBadTable, kTableFull, kInReserveList, kInGuestList, kInMealList, kGuestListFull})
+          kBadTable, kTableFull, kInReserveList, kInGuestList, kInMealList, kGuestListFull, kMealFull})
         QVERIFY2(text.contains(QString::fromLatin1(shown)), shown);
 }
 

@@ -104,6 +104,7 @@ private slots:
     void switchAnsweredNo();
     void mealDropOnGuest_data();
     void mealDropOnGuest();
+    void fullMealIsNotGivenByDrop();
     void reserveDroppedOnEmptyGuestList();
     void reserveDroppedOnAddGuest();
     void guestDroppedOnEmptyReserveList();
@@ -334,6 +335,32 @@ void TestListEditing::mealDropOnGuest()
     QCOMPARE(mealCount(f.list.meals()[0]), 1);
     QCOMPARE(f.list.guestsWithMeal(), mealsBefore + mealsRise);
     QVERIFY(f.opened.isEmpty());
+}
+
+void TestListEditing::fullMealIsNotGivenByDrop()
+{
+    ScriptedMessages messages;
+    Fixture f;
+    f.list.addMeal("Fish", 0);
+    for (int i = 0; i < kMaxMealGuests; ++i)
+        f.list.addGuest("Guest" + std::to_string(10000 + i), 0, 0);
+    f.list.addGuest("Aaron", -1, 4);
+    f.startDrag(f.window.mealView(), 0);
+    QVERIFY(DragSimulation::drop(f.window.guestView()->viewport(), kMealTag, QPoint(10, 3)));
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(messages.asked()[0].text, QString("Selected Meal is FULL, The Limit is 9999 guests"));
+    QCOMPARE(messages.asked()[0].title, QString("ERROR"));
+    QVERIFY(isBlank(guestMeal(f.list.guests()[0])));
+    QCOMPARE(mealCount(f.list.meals()[0]), kMaxMealGuests);
+
+    // A guest who already has the meal may be given it again: nothing changes.
+    f.window.guestView()->clearSelectedRow();
+    // Two rows down the rule picks row 1, Guest10000, who has Fish.
+    DragSimulation::drop(f.window.guestView()->viewport(), kMealTag, QPoint(10, twipsToPixels(2 * 177)));
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(f.edit.selGuest, 1);
+    QCOMPARE(mealCount(f.list.meals()[0]), kMaxMealGuests);
+    QVERIFY(derivedDataConsistent(f.list.state()));
 }
 
 void TestListEditing::reserveDroppedOnEmptyGuestList()

@@ -101,14 +101,18 @@ EntryOutcome EntryRules::validateAndCommitName(const EntryInput &in)
             return refuse(out, kBadTable, EntryField::Table);
 
         int storedTable = 0;
+        int storedMeal = -1;
         if (!add) {
             const std::string &line = list_.guests()[size_t(state_.selGuest)];
             storedTable = guestTable(line);
-            if (name == guestName(line) && table == storedTable && mealPositionOf(guestMeal(line)) == meal)
+            storedMeal = mealPositionOf(guestMeal(line));
+            if (name == guestName(line) && table == storedTable && storedMeal == meal)
                 return out;
         }
         if (table > 0 && (add || table != storedTable) && list_.guestsAtTable(table) >= kTableCapacity)
             return refuse(out, kTableFull, EntryField::Table);
+        if (meal >= 0 && (add || meal != storedMeal) && list_.mealFull(meal))
+            return refuse(out, kMealFull, EntryField::Meal);
     } else if (!add) {
         if (name == column(list_.reserves()[size_t(state_.selReserve)], 0, kNameWidth))
             return out;

@@ -10,7 +10,7 @@ namespace corv {
 class GuestList;
 struct EditState;
 
-enum class EntryField { Name, Table };
+enum class EntryField { Name, Meal, Table };
 
 // What the user confirmed, as the dialog's fields hold it.
 struct EntryInput {

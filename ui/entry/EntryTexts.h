@@ -20,5 +20,7 @@ inline constexpr const char *kInGuestList = "Name Is Allready In The guest List"
 inline constexpr const char *kInMealList = "Meal Is Allready In The Meal List";
 // The list file counts guests in 16 bits.
 inline constexpr const char *kGuestListFull = "The guest List is FULL, The Limit is 32767 guests";
+// A meal line counts its guests in four columns.
+inline constexpr const char *kMealFull = "Selected Meal is FULL, The Limit is 9999 guests";
 
 } // namespace corv::entrytext

@@ -305,6 +305,11 @@ void WADD::focusName()
 
 void WADD::selectField(EntryField field)
 {
+    if (field == EntryField::Meal) {
+        ameal_->setFocus(Qt::OtherFocusReason);
+        showHint(ameal_);
+        return;
+    }
     QLineEdit *edit = field == EntryField::Table ? atable_ : static_cast<QLineEdit *>(aname_);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();

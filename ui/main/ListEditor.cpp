@@ -11,6 +11,7 @@
 #include "ui/main/DropButton.h"
 #include "ui/main/EntryListView.h"
 #include "ui/main/RowFromPointer.h"
+#include "ui/entry/EntryTexts.h"
 #include "ui/entry/WADD.h"
 #include "ui/main/WFORM.h"
 
@@ -211,6 +212,11 @@ void ListEditor::dropped(QWidget *target, const QString &tag)
                 return;
             edit_.selGuest = row;
             const std::string line = list_.guests()[size_t(row)];
+            if (list_.mealFull(edit_.selMeal) && guestMeal(line) != mealName(list_.meals()[size_t(edit_.selMeal)])) {
+                services().messages->show(&window_, QString::fromLatin1(entrytext::kMealFull),
+                                          QString::fromLatin1(entrytext::kErrorTitle), MsgButtons::Ok, MsgIcon::None);
+                return;
+            }
             const std::string name = guestName(line);
             const int table = guestTable(line);
             list_.removeGuest(row);
