@@ -1,5 +1,7 @@
 #include "ui/main/DragData.h"
 
+#include "ui/main/ListDropHandler.h"
+
 #include <QMimeData>
 
 namespace corv {
@@ -16,6 +18,12 @@ QString sourceTag(const QMimeData *mime)
     if (!mime || !mime->hasFormat(QString::fromLatin1(kListMimeType)))
         return {};
     return QString::fromUtf8(mime->data(QString::fromLatin1(kListMimeType)));
+}
+
+QString reactingTag(const ListDropHandler *handler, QWidget *target, const QMimeData *mime)
+{
+    const QString tag = sourceTag(mime);
+    return handler && !tag.isEmpty() && handler->reactsTo(target, tag) ? tag : QString();
 }
 
 } // namespace corv

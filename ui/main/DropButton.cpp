@@ -14,38 +14,23 @@ DropButton::DropButton(const QString &caption, QWidget *parent) : QPushButton(ca
 
 void DropButton::dragEnterEvent(QDragEnterEvent *event)
 {
-    const QString tag = sourceTag(event->mimeData());
-    if (handler_ && !tag.isEmpty() && handler_->reactsTo(this, tag)) {
-        dragOverTag_ = tag;
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    dragMoveEvent(event);
 }
 
 void DropButton::dragMoveEvent(QDragMoveEvent *event)
 {
-    const QString tag = sourceTag(event->mimeData());
-    if (handler_ && !tag.isEmpty() && handler_->reactsTo(this, tag)) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
+    if (reactingTag(handler_, this, event->mimeData()).isEmpty()) {
         event->ignore();
+        return;
     }
-}
-
-void DropButton::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    dragOverTag_.clear();
+    event->setDropAction(Qt::MoveAction);
     event->accept();
 }
 
 void DropButton::dropEvent(QDropEvent *event)
 {
-    const QString tag = sourceTag(event->mimeData());
-    dragOverTag_.clear();
-    if (!handler_ || tag.isEmpty() || !handler_->reactsTo(this, tag)) {
+    const QString tag = reactingTag(handler_, this, event->mimeData());
+    if (tag.isEmpty()) {
         event->ignore();
         return;
     }

@@ -16,12 +16,10 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
     ListDropHandler *handler_ = nullptr;
-    QString dragOverTag_;
 };
 
 } // namespace corv

@@ -145,21 +145,20 @@ void EntryListView::startEntryDrag()
 
 void EntryListView::dragEnterEvent(QDragEnterEvent *event)
 {
-    const QString tag = sourceTag(event->mimeData());
-    if (handler_ && !tag.isEmpty() && handler_->reactsTo(this, tag)) {
-        dragOverTag_ = tag;
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        dragOverTag_.clear();
+    // Entering alone has no effect; the move that follows selects a row.
+    dragOverTag_ = reactingTag(handler_, this, event->mimeData());
+    if (dragOverTag_.isEmpty()) {
         event->ignore();
+        return;
     }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void EntryListView::dragMoveEvent(QDragMoveEvent *event)
 {
-    const QString tag = sourceTag(event->mimeData());
-    if (!handler_ || tag.isEmpty() || !handler_->reactsTo(this, tag)) {
+    const QString tag = reactingTag(handler_, this, event->mimeData());
+    if (tag.isEmpty()) {
         event->ignore();
         return;
     }
@@ -179,9 +178,9 @@ void EntryListView::dragLeaveEvent(QDragLeaveEvent *event)
 
 void EntryListView::dropEvent(QDropEvent *event)
 {
-    const QString tag = sourceTag(event->mimeData());
+    const QString tag = reactingTag(handler_, this, event->mimeData());
     dragOverTag_.clear();
-    if (!handler_ || tag.isEmpty() || !handler_->reactsTo(this, tag)) {
+    if (tag.isEmpty()) {
         event->ignore();
         return;
     }

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 
+class QMimeData;
 class QWidget;
 
 namespace corv {
@@ -19,5 +20,8 @@ public:
     virtual void dragLeft(QWidget *target, const QString &tag) = 0;
     virtual void dropped(QWidget *target, const QString &tag) = 0;
 };
+
+// The tag of a drag the target reacts to, or an empty text.
+QString reactingTag(const ListDropHandler *handler, QWidget *target, const QMimeData *mime);
 
 } // namespace corv
