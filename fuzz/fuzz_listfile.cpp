@@ -62,13 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     list.replaceAll(reader.takeState());
     if (!list.guests().empty())
         list.removeGuest(int(list.guests().size() / 2));
-    // A new guest goes through the loaded index: the first table with room, the
-    // first meal when it can take one.
+    // A new guest goes through the loaded index: the first table with room, and
+    // a meal the input picks, when it can take one.
     if (list.guestCount() < kMaxGuests) {
         int table = 1;
         while (table <= kMaxTable && list.guestsAtTable(table) >= kTableCapacity)
             ++table;
-        const int meal = list.mealsOnOffer() > 0 && !list.mealFull(0) ? 0 : -1;
+        int meal = int(size % size_t(list.mealsOnOffer() + 1)) - 1;
+        if (meal >= 0 && list.mealFull(meal))
+            meal = -1;
         list.addGuest("Fuzz Guest", meal, table <= kMaxTable ? table : 0);
     }
     // The entry dialog lets a meal take only a name nobody uses yet.
