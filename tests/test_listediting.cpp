@@ -48,6 +48,11 @@ struct DragSimulation {
     }
 };
 
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
 QWidget *dropTargetOf(QWidget *w)
 {
     if (auto *view = qobject_cast<EntryListView *>(w))
@@ -101,6 +106,7 @@ private slots:
     void deleteLastReserveDisablesButton();
     void switchGuestWithReserve();
     void switchKeepsNoMeal();
+    void switchAndDropKeepCaseTwinMeals();
     void switchAnsweredNo();
     void mealDropOnGuest_data();
     void mealDropOnGuest();
@@ -286,6 +292,42 @@ void TestListEditing::switchKeepsNoMeal()
     const int jones = f.list.findGuest("Jones");
     QVERIFY(isBlank(guestMeal(f.list.guests()[size_t(jones)])));
     QCOMPARE(f.list.guestsWithoutMeal(), 1);
+}
+
+void TestListEditing::switchAndDropKeepCaseTwinMeals()
+{
+    // A file may hold two meals whose names differ only in case; each guest keeps
+    // exactly the one it had.
+    ScriptedMessages messages;
+    Fixture f;
+    ListState s;
+    s.meals = {makeMealLine("FISH", 0), makeMealLine("Fish", 0)};
+    s.guests = {makeGuestLine("Ann", "FISH", 0), makeGuestLine("Brown", "Fish", 0), makeGuestLine("Cy", "FISH", 0)};
+    s.reserves = {makeReserveLine("Jones")};
+    rebuildDerived(s);
+    f.list.replaceAll(s);
+    const std::string brown = f.list.guests()[size_t(f.list.findGuest("Brown"))];
+
+    f.startDrag(f.window.reserveView(), 0);
+    f.window.guestView()->selectRow(f.list.findGuest("Brown"));
+    f.edit.selGuest = f.list.findGuest("Brown");
+    f.edit.selReserve = 0;
+    f.window.editor()->switchEntries();
+    const int jones = f.list.findGuest("Jones");
+    QCOMPARE(q(guestMeal(f.list.guests()[size_t(jones)])), QString("Fish").leftJustified(20));
+    QVERIFY(derivedDataConsistent(f.list.state()));
+
+    // Dropping "Fish" on Ann lowers FISH to 1: the meal lines may trade places on the way.
+    const int fish = [&] {
+        for (int m = 0; m < f.list.mealsOnOffer(); ++m)
+            if (mealName(f.list.meals()[size_t(m)]) == fitText("Fish", 20))
+                return m;
+        return -1;
+    }();
+    f.startDrag(f.window.mealView(), fish);
+    DragSimulation::drop(f.window.guestView()->viewport(), kMealTag, QPoint(10, 3));
+    QCOMPARE(q(guestMeal(f.list.guests()[size_t(f.list.findGuest("Ann"))])), QString("Fish").leftJustified(20));
+    QVERIFY(derivedDataConsistent(f.list.state()));
 }
 
 void TestListEditing::switchAnsweredNo()

@@ -219,8 +219,10 @@ void ListEditor::dropped(QWidget *target, const QString &tag)
             }
             const std::string name = guestName(line);
             const int table = guestTable(line);
+            const std::string meal = mealName(list_.meals()[size_t(edit_.selMeal)]);
             list_.removeGuest(row);
-            list_.addGuest(name, edit_.selMeal, table);
+            // Lowering the old meal's count can reorder meals whose names differ only in case.
+            list_.addGuest(name, exactMeal(meal), table);
         }
         return;
     }
@@ -233,6 +235,18 @@ void ListEditor::dropped(QWidget *target, const QString &tag)
         edit_.selReserve = row;
         switchEntries();
     }
+}
+
+int ListEditor::exactMeal(const std::string &mealField) const
+{
+    // The meal line of exactly this name; by comparison key only when none is exact
+    // (names that differ only in case or punctuation may both come from a file).
+    const auto &meals = list_.meals();
+    for (size_t m = 0; m < meals.size(); ++m) {
+        if (mealName(meals[m]) == fitText(mealField, kMealWidth))
+            return int(m);
+    }
+    return list_.findMeal(mealField);
 }
 
 void ListEditor::switchEntries()
@@ -252,7 +266,7 @@ void ListEditor::switchEntries()
     list_.removeGuest(edit_.selGuest);
     list_.addReserve(guestName(g));
     const std::string meal = guestMeal(g);
-    const int mealPosition = isBlank(meal) ? -1 : list_.findMeal(meal);
+    const int mealPosition = isBlank(meal) ? -1 : exactMeal(meal);
     list_.addGuest(column(r, 0, kNameWidth), mealPosition, guestTable(g));
 }
 

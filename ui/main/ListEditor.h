@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <functional>
+#include <string>
 
 namespace corv {
 
@@ -41,6 +42,7 @@ public:
 private:
     void openEntry();
     void moveByDialog(char toList);
+    int exactMeal(const std::string &mealField) const;
 
     WFORM &window_;
     GuestList &list_;
