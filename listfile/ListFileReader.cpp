@@ -25,18 +25,6 @@ void readRecords(std::string_view bytes, size_t &offset, int count, size_t width
     }
 }
 
-// Two meal lines of one name can never both hold their guests' count.
-bool duplicateMealNames(const std::vector<std::string> &meals)
-{
-    for (size_t i = 0; i < meals.size(); ++i) {
-        for (size_t j = i + 1; j < meals.size(); ++j) {
-            if (mealName(meals[i]) == mealName(meals[j]))
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 bool ListFileReader::hasSignature(std::string_view bytes)
@@ -94,9 +82,6 @@ bool ListFileReader::read(std::string_view bytes)
     readRecords(bytes, offset, guestCount, kGuestRecordSize, s.guests);
     readRecords(bytes, offset, reserveCount, kReserveRecordSize, s.reserves);
     readRecords(bytes, offset, mealCount, kMealRecordSize, s.meals);
-
-    if (duplicateMealNames(s.meals))
-        return fail("The file holds two meals of the same name.");
 
     repaired_ = !derivedDataConsistent(s);
     if (repaired_) {

@@ -86,6 +86,14 @@ void rebuildDerived(ListState &s)
     s.meals.erase(std::remove_if(s.meals.begin(), s.meals.end(),
                                  [](const std::string &m) { return isBlank(mealName(m)); }),
                   s.meals.end());
+    // Two meal lines of one name (a rename onto another meal could once make them)
+    // become one: the guests keep their meal and its count is recomputed.
+    for (size_t i = 0; i < s.meals.size(); ++i) {
+        for (size_t j = s.meals.size() - 1; j > i; --j) {
+            if (mealName(s.meals[j]) == mealName(s.meals[i]))
+                s.meals.erase(s.meals.begin() + long(j));
+        }
+    }
 
     // A table field that is not a table number 1-99 as the list writes it is put
     // right: a number in range is rewritten, anything else means no table.
@@ -157,6 +165,12 @@ bool derivedDataConsistent(const ListState &s)
     for (const auto *list : {&s.guests, &s.reserves, &s.meals}) {
         if (!std::is_sorted(list->begin(), list->end(), lineLess))
             return false;
+    }
+    for (size_t i = 0; i < s.meals.size(); ++i) {
+        for (size_t j = i + 1; j < s.meals.size(); ++j) {
+            if (mealName(s.meals[i]) == mealName(s.meals[j]))
+                return false;
+        }
     }
     Derived d = derive(s);
     if (d.tableOverflow || d.mealOverflow || s.guestCount != int(s.guests.size()) || s.tablesInUse != d.tablesInUse

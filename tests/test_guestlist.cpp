@@ -139,6 +139,7 @@ private slots:
     void notifications();
     void randomOperationsKeepInvariants();
     void rebuildRepairsLines();
+    void rebuildMergesSameNamedMeals();
     void mealCountStaysInItsColumns();
     void sameNamesAndCaseTwinMeals();
 };
@@ -487,6 +488,21 @@ void TestGuestList::sameNamesAndCaseTwinMeals()
     }
     checkInvariants(list);
     list.removeObserver(&view);
+}
+
+void TestGuestList::rebuildMergesSameNamedMeals()
+{
+    ListState s;
+    s.meals = {makeMealLine("Fish", 2), makeMealLine("Fish", 1), makeMealLine("Veal", 0)};
+    s.guests = {makeGuestLine("Ann", "Fish", 0), makeGuestLine("Bob", "Fish", 3), makeGuestLine("Cy", "Fish", 0)};
+    QVERIFY(!derivedDataConsistent(s));
+    rebuildDerived(s);
+    QVERIFY(derivedDataConsistent(s));
+    QCOMPARE(int(s.meals.size()), 2);
+    QCOMPARE(q(s.meals[0]), q(makeMealLine("Fish", 3)));
+    QCOMPARE(s.guestsWithMeal, 3);
+    for (const auto &g : s.guests)
+        QCOMPARE(q(guestMeal(g)).trimmed(), QString("Fish"));
 }
 
 QTEST_APPLESS_MAIN(TestGuestList)

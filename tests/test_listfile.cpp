@@ -544,7 +544,8 @@ void TestListFile::brokenFiles_data()
     {
         QByteArray b = small;
         b.replace(mealAt + 25, 20, small.mid(mealAt, 20));
-        QTest::newRow("two meals of one name") << b << Outcome::Refused << QStringList();
+        // One of the two goes; the guests keep their meal.
+        QTest::newRow("two meals of one name") << b << Outcome::Repaired << smallGuests;
     }
     {
         // In its sorted place before Chicken; Veal gives way.
