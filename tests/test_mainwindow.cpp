@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "app/SingleInstance.h"
+#include "model/Lines.h"
 #include "platform/Look.h"
 #include "platform/Twips.h"
 #include "reports/WPRSEL.h"
@@ -94,6 +95,7 @@ private slots:
     void startUpState();
     void layoutInTwips();
     void totalsFollowTheModel();
+    void totalsShowLongCountsWhole();
     void buttonRulesAtCapacity();
     void frameRecentresOnResize();
     void totalsPanelAndCaptions_data();
@@ -204,6 +206,24 @@ void TestMainWindow::totalsFollowTheModel()
     list.resetList();
     QCOMPARE(totalsText(&w, "totgest"), QString("   0"));
     QCOMPARE(w.guestView()->model()->rowCount(), 0);
+}
+
+void TestMainWindow::totalsShowLongCountsWhole()
+{
+    GuestList list;
+    EditState edit;
+    WFORM w(list, edit);
+    ListState s;
+    s.meals = {makeMealLine("Fish", 0)};
+    for (int i = 0; i < 12345; ++i)
+        s.guests.push_back(makeGuestLine("Guest" + std::to_string(100000 + i), i < 9999 ? "Fish" : "", 0));
+    rebuildDerived(s);
+    list.replaceAll(s);
+    QCOMPARE(totalsText(&w, "totgest"), QString("12345"));
+    QCOMPARE(totalsText(&w, "totnotbl"), QString("12345"));
+    QCOMPARE(totalsText(&w, "totmeal"), QString("9999"));
+    QCOMPARE(totalsText(&w, "totnomeal"), QString("2346"));
+    QCOMPARE(totalsText(&w, "tottable"), QString("   0"));
 }
 
 void TestMainWindow::buttonRulesAtCapacity()

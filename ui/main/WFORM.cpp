@@ -289,7 +289,8 @@ EntryListView *WFORM::view(ListKind kind) const
 
 void WFORM::refreshTotals()
 {
-    auto show = [](QLabel *label, int value) { label->setText(QString::fromStdString(rightAlign(value, 4))); };
+    // Right-aligned in 4, blank-filled; a longer count is shown whole, never cut.
+    auto show = [](QLabel *label, int value) { label->setText(QString::number(value).rightJustified(4, ' ')); };
     show(totgest_, list_.guestCount());
     show(tottable_, list_.tablesInUse());
     show(totmeal_, list_.guestsWithMeal());
