@@ -29,6 +29,14 @@ std::string rightAlign(long value, int width)
     return std::string(size_t(width) - digits.size(), ' ') + digits;
 }
 
+std::string padNumber(long value, int width)
+{
+    std::string digits = std::to_string(value);
+    if (int(digits.size()) >= width)
+        return digits;
+    return std::string(size_t(width) - digits.size(), ' ') + digits;
+}
+
 std::string column(std::string_view line, int from, int width)
 {
     if (size_t(from) >= line.size())

@@ -22,6 +22,8 @@ std::string fitText(std::string_view text, int width);
 // Right-aligns a number in `width` characters, blank-filled on the left. A number
 // with more digits than the field keeps its leading digits.
 std::string rightAlign(long value, int width);
+// Right-aligns a number in at least `width` characters; a longer number is kept whole.
+std::string padNumber(long value, int width);
 
 // Characters [from, from + width) of a line, blank-padded when the line is shorter.
 std::string column(std::string_view line, int from, int width);

@@ -15,14 +15,17 @@ constexpr int kMealPageLines = 56;  // Meal List
 constexpr int kTablePageLimit = 58; // Table List fit test
 constexpr int kTableGroupExtra = 9;
 
+// Counts in 4, table and page numbers in 2, blank-filled on the left. A longer
+// number is shown whole: a report of 30,000 guests or 104 pages must not read
+// "3000" or page "10".
 std::string count4(long value)
 {
-    return rightAlign(value, 4);
+    return padNumber(value, 4);
 }
 
 std::string number2(long value)
 {
-    return rightAlign(value, 2);
+    return padNumber(value, 2);
 }
 
 ReportLine lineOf(char code)

@@ -115,6 +115,7 @@ private slots:
     void titleAndDate();
     void emptyBodyKeepsItsHeader();
     void growsPastTwoThousandLines();
+    void longNumbersShownWhole();
 };
 
 void TestReportBuilder::guestListPages_data()
@@ -478,6 +479,25 @@ void TestReportBuilder::growsPastTwoThousandLines()
     checkEndMark(r, false);
     QCOMPARE(q(r.line(r.lineCount).count1), QStringLiteral("2200"));
     QCOMPARE(q(linesOf(r, 'A').back().table), QStringLiteral("42"));
+}
+
+void TestReportBuilder::longNumbersShownWhole()
+{
+    // 54 guests on page 1 and 53 on each later one: 5500 guests fill 104 pages.
+    ListBuilder b;
+    b.guests(5500, "Guest ", "", 0);
+    const ReportState r = build(b.done(), ReportKind::GuestList);
+    QCOMPARE(r.pageCount, 104);
+    QCOMPARE(q(linesOf(r, 'A').back().table), QStringLiteral("104"));
+    QCOMPARE(q(linesOf(r, 'A').front().table), QStringLiteral(" 1"));
+    QCOMPARE(q(linesOf(r, 'L').front().count1), QStringLiteral("5500"));
+
+    ListBuilder big;
+    big.guests(12345, "Guest ");
+    const ReportState summary = build(big.done(), ReportKind::Summary);
+    QCOMPARE(q(linesOf(summary, 'U').front().count1), QStringLiteral("12345"));
+    QCOMPARE(q(linesOf(summary, 'Y').front().count1), QStringLiteral("12345"));
+    QCOMPARE(q(linesOf(summary, 'V').front().count1), QStringLiteral("   0"));
 }
 
 QTEST_APPLESS_MAIN(TestReportBuilder)
