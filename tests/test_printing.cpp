@@ -308,6 +308,14 @@ private:
     // The preview is as it was: first shown line, device and its layout, pointer.
     void verifyPreviewRestored(const Fixture &f);
     QString pdfFile(const QString &name) const { return tempDir_.filePath(name); }
+    // A job through the real queue: a title of its own to find its PDF by, and the real pause.
+    QString prepareQueueJob(Fixture &f)
+    {
+        const QString token = QStringLiteral("corvtest%1x%2").arg(QCoreApplication::applicationPid()).arg(++jobs_);
+        f.request.jobTitle = token;
+        f.request.printingDialogMs = WPRCNL::kPauseMs;
+        return token;
+    }
 
     QTemporaryDir tempDir_;
     QString queueOut_;
@@ -535,9 +543,7 @@ void TestPrinting::wholeReportThroughQueue()
     if (queueOut_.isEmpty())
         QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
     Fixture f;
-    const QString token = QStringLiteral("corvtest%1x%2").arg(QCoreApplication::applicationPid()).arg(++jobs_);
-    f.request.jobTitle = token;
-    f.request.printingDialogMs = WPRCNL::kPauseMs;
+    const QString token = prepareQueueJob(f);
     ScriptedMessages messages;
     answerRange("1", "4");
     runPrintCommand(f.request);
@@ -558,9 +564,7 @@ void TestPrinting::pageThreeThroughQueue()
     if (queueOut_.isEmpty())
         QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
     Fixture f;
-    const QString token = QStringLiteral("corvtest%1x%2").arg(QCoreApplication::applicationPid()).arg(++jobs_);
-    f.request.jobTitle = token;
-    f.request.printingDialogMs = WPRCNL::kPauseMs;
+    const QString token = prepareQueueJob(f);
     answerRange("3", "3");
     runPrintCommand(f.request);
 
@@ -577,9 +581,7 @@ void TestPrinting::cancelThroughQueue()
     if (queueOut_.isEmpty())
         QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
     Fixture f;
-    const QString token = QStringLiteral("corvtest%1x%2").arg(QCoreApplication::applicationPid()).arg(++jobs_);
-    f.request.jobTitle = token;
-    f.request.printingDialogMs = WPRCNL::kPauseMs;
+    const QString token = prepareQueueJob(f);
     answerRange("1", "4");
     whenModal<WPRCNL>(
         [](WPRCNL *dialog) { QTest::mouseClick(dialog->findChild<QPushButton *>("pCancel"), Qt::LeftButton); });
