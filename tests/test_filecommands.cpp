@@ -126,6 +126,29 @@ private:
     rlimit old_{};
 };
 
+// Runs one command by name ("save", "new", "open", "quit", or "close" for the
+// window's close box); `ended` tells whether the program would end.
+void runCommand(FileCommands &commands, const QString &command, bool &ended)
+{
+    ended = false;
+    if (command == "save") {
+        commands.save();
+    } else if (command == "new") {
+        commands.newList();
+    } else if (command == "open") {
+        commands.open();
+    } else if (command == "quit") {
+        ended = commands.quit();
+    } else {
+        ClosingWindow window(commands);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.close();
+        ended = !window.isVisible();
+        window.hide();
+    }
+}
+
 } // namespace
 
 class TestFileCommands : public QObject {
@@ -326,19 +349,9 @@ void TestFileCommands::commandFlows()
     files.script(script);
 
     bool ended = false;
-    if (command == "new") {
-        commands.newList();
-    } else if (command == "open") {
-        commands.open();
-    } else if (command == "quit") {
-        ended = commands.quit();
-    } else {
-        ClosingWindow window(commands);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.close();
-        ended = !window.isVisible();
-    }
+    runCommand(commands, command, ended);
+    if (QTest::currentTestFailed())
+        return;
 
     // The question, when there is one, exactly as asked; no other message.
     if (answer.isEmpty()) {
@@ -659,22 +672,9 @@ void TestFileCommands::failedSaveStopsTheCommand()
     files.script({path("missing/save.LST"), path("open.LST")});
 
     bool ended = false;
-    if (command == "save") {
-        commands.save();
-    } else if (command == "new") {
-        commands.newList();
-    } else if (command == "open") {
-        commands.open();
-    } else if (command == "quit") {
-        ended = commands.quit();
-    } else {
-        ClosingWindow window(commands);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.close();
-        ended = !window.isVisible();
-        window.hide();
-    }
+    runCommand(commands, command, ended);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(files.kinds(), kinds);
     const auto &asked = messages.asked();
