@@ -21,8 +21,8 @@ bool Program::start()
 {
     installQtServices();
     if (!instance_.tryAcquire()) {
-        services().messages->show(nullptr, QStringLiteral("Corvelantine Is Already Running"), QString(),
-                                  MsgButtons::Ok, MsgIcon::None);
+        services().messages->show(nullptr, QStringLiteral("Corvelantine Is Already Running"), QString(), MsgButtons::Ok,
+                                  MsgIcon::None);
         return false;
     }
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
@@ -70,7 +70,8 @@ void Program::wireCommands()
     c.find = [this, w] {
         if (listIsEmpty())
             return;
-        WFIND find(list_, edit_, [w](ListKind kind, int position) { w->goToEntry(kind, position); }, w);
+        WFIND find(
+            list_, edit_, [w](ListKind kind, int position) { w->goToEntry(kind, position); }, w);
         find.exec();
     };
     c.report = [this, w] {

@@ -31,9 +31,8 @@ void GuestList::setListHeading(std::string_view heading)
 int GuestList::insertLine(ListKind kind, std::string line)
 {
     auto &list = s_.lines(kind);
-    auto it = std::upper_bound(list.begin(), list.end(), line, [](const std::string &a, const std::string &b) {
-        return compareLines(a, b) < 0;
-    });
+    auto it = std::upper_bound(list.begin(), list.end(), line,
+                               [](const std::string &a, const std::string &b) { return compareLines(a, b) < 0; });
     int position = int(it - list.begin());
     insertAt(kind, position, std::move(line));
     return position;
@@ -66,7 +65,8 @@ int GuestList::replaceLine(ListKind kind, int p, std::string line)
     // Where the new text sorts among the other lines.
     auto before = list.begin() + p;
     int q;
-    if ((p == 0 || !less(line, list[size_t(p - 1)])) && (p + 1 == int(list.size()) || !less(list[size_t(p + 1)], line))) {
+    if ((p == 0 || !less(line, list[size_t(p - 1)])) &&
+        (p + 1 == int(list.size()) || !less(list[size_t(p + 1)], line))) {
         q = p;
     } else if (p > 0 && less(line, list[size_t(p - 1)])) {
         q = int(std::upper_bound(list.begin(), before, line, less) - list.begin());

@@ -21,9 +21,9 @@ public:
     virtual void lineAboutToBeRemoved(ListKind, int /*position*/) {}
     virtual void lineRemoved(ListKind, int /*position*/) {}
     virtual void lineReplaced(ListKind, int /*position*/) {}
-    virtual void listAboutToBeReplaced() {}  // reset or load: every list changes at once
+    virtual void listAboutToBeReplaced() {} // reset or load: every list changes at once
     virtual void listReplaced() {}
-    virtual void operationDone() {}  // counters may have changed: refresh totals
+    virtual void operationDone() {} // counters may have changed: refresh totals
 };
 
 class GuestList {

@@ -9,12 +9,12 @@ namespace corv {
 
 inline constexpr int kNameWidth = 30;
 inline constexpr int kMealWidth = 20;
-inline constexpr int kGuestLineWidth = 58;      // with a table
-inline constexpr int kGuestLineNoTable = 56;    // without one, in memory
+inline constexpr int kGuestLineWidth = 58;   // with a table
+inline constexpr int kGuestLineNoTable = 56; // without one, in memory
 inline constexpr int kMealLineWidth = 25;
-inline constexpr int kMealColumn = 33;          // 0-based start of the meal field
-inline constexpr int kTableColumn = 56;         // 0-based start of the table field
-inline constexpr int kMealCountColumn = 21;     // 0-based start of a meal line's count
+inline constexpr int kMealColumn = 33;      // 0-based start of the meal field
+inline constexpr int kTableColumn = 56;     // 0-based start of the table field
+inline constexpr int kMealCountColumn = 21; // 0-based start of a meal line's count
 
 // Pads with blanks on the right or cuts to exactly `width` characters.
 std::string fitText(std::string_view text, int width);
@@ -45,11 +45,11 @@ std::string comparisonKey(std::string_view text);
 int compareLines(std::string_view a, std::string_view b);
 
 // Field access by column position.
-std::string guestName(std::string_view guestLine);   // columns 1-30
-std::string guestMeal(std::string_view guestLine);   // columns 34-53, 20 blanks = no meal
-int guestTable(std::string_view guestLine);          // value of columns 57-58, 0 = none
-std::string mealName(std::string_view mealLine);     // columns 1-20
-int mealCount(std::string_view mealLine);            // value of columns 22-25
+std::string guestName(std::string_view guestLine); // columns 1-30
+std::string guestMeal(std::string_view guestLine); // columns 34-53, 20 blanks = no meal
+int guestTable(std::string_view guestLine);        // value of columns 57-58, 0 = none
+std::string mealName(std::string_view mealLine);   // columns 1-20
+int mealCount(std::string_view mealLine);          // value of columns 22-25
 
 std::string makeGuestLine(std::string_view name, std::string_view mealField, int table);
 std::string makeReserveLine(std::string_view name);

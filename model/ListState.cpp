@@ -9,9 +9,12 @@ namespace corv {
 std::vector<std::string> &ListState::lines(ListKind kind)
 {
     switch (kind) {
-    case ListKind::Guests: return guests;
-    case ListKind::Reserves: return reserves;
-    case ListKind::Meals: break;
+    case ListKind::Guests:
+        return guests;
+    case ListKind::Reserves:
+        return reserves;
+    case ListKind::Meals:
+        break;
     }
     return meals;
 }
@@ -34,7 +37,7 @@ struct Derived {
     std::vector<int> mealCounts;
     std::array<std::vector<int16_t>, kTableRecords> seats;
     bool tableOverflow = false;
-    bool mealOverflow = false;  // a count that does not fit a meal line
+    bool mealOverflow = false; // a count that does not fit a meal line
 };
 
 // Position of the first meal line offering the meal field, or -1.
@@ -83,9 +86,9 @@ void rebuildDerived(ListState &s)
 {
     // A meal line without a name offers nothing: a guest's blank meal field means
     // no meal, so no guest can have it, and choosing it would count a meal nobody has.
-    s.meals.erase(std::remove_if(s.meals.begin(), s.meals.end(),
-                                 [](const std::string &m) { return isBlank(mealName(m)); }),
-                  s.meals.end());
+    s.meals.erase(
+        std::remove_if(s.meals.begin(), s.meals.end(), [](const std::string &m) { return isBlank(mealName(m)); }),
+        s.meals.end());
     // Two meal lines of one name (a rename onto another meal could once make them)
     // become one: the guests keep their meal and its count is recomputed.
     for (size_t i = 0; i < s.meals.size(); ++i) {
@@ -113,8 +116,8 @@ void rebuildDerived(ListState &s)
         const std::string meal = guestMeal(g);
         if (isBlank(meal))
             continue;
-        const bool offered = std::any_of(s.meals.begin(), s.meals.end(),
-                                         [&](const std::string &m) { return mealName(m) == meal; });
+        const bool offered =
+            std::any_of(s.meals.begin(), s.meals.end(), [&](const std::string &m) { return mealName(m) == meal; });
         if (offered)
             continue;
         if (int(s.meals.size()) < kMaxMeals)
@@ -173,9 +176,9 @@ bool derivedDataConsistent(const ListState &s)
         }
     }
     Derived d = derive(s);
-    if (d.tableOverflow || d.mealOverflow || s.guestCount != int(s.guests.size()) || s.tablesInUse != d.tablesInUse
-        || s.guestsWithMeal != d.guestsWithMeal || s.guestsWithoutTable != d.guestsWithoutTable
-        || s.guestsWithoutMeal != d.guestsWithoutMeal)
+    if (d.tableOverflow || d.mealOverflow || s.guestCount != int(s.guests.size()) || s.tablesInUse != d.tablesInUse ||
+        s.guestsWithMeal != d.guestsWithMeal || s.guestsWithoutTable != d.guestsWithoutTable ||
+        s.guestsWithoutMeal != d.guestsWithoutMeal)
         return false;
     for (const auto &g : s.guests) {
         const std::string field = column(g, kTableColumn, 2);
@@ -183,8 +186,8 @@ bool derivedDataConsistent(const ListState &s)
         if (!isBlank(field) && (t < 1 || t > kMaxTable || field != rightAlign(t, 2)))
             return false;
         const std::string meal = guestMeal(g);
-        if (!isBlank(meal) && std::none_of(s.meals.begin(), s.meals.end(),
-                                           [&](const std::string &m) { return mealName(m) == meal; }))
+        if (!isBlank(meal) &&
+            std::none_of(s.meals.begin(), s.meals.end(), [&](const std::string &m) { return mealName(m) == meal; }))
             return false;
     }
     for (size_t m = 0; m < s.meals.size(); ++m) {

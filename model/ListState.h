@@ -9,7 +9,7 @@
 
 namespace corv {
 
-inline constexpr int kTableRecords = 100;   // tables 1-100; 100 is never used
+inline constexpr int kTableRecords = 100; // tables 1-100; 100 is never used
 inline constexpr int kMaxTable = 99;
 inline constexpr int kTableCapacity = 50;
 inline constexpr int kMaxReserves = 100;

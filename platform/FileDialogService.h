@@ -12,9 +12,9 @@ enum class FileDialogKind { Open, Save };
 
 struct FileChoice {
     bool cancelled = true;
-    QString path;           // full path, default extension already appended
-    QString bareName;       // file name without folder
-    bool extensionDiffers = false;  // the chosen extension is not the default one
+    QString path;                  // full path, default extension already appended
+    QString bareName;              // file name without folder
+    bool extensionDiffers = false; // the chosen extension is not the default one
 };
 
 class FileDialogService {

@@ -26,10 +26,14 @@ MsgAnswer QtMessageService::show(QWidget *parent, const QString &text, const QSt
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    default: break;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    case QMessageBox::Cancel:
+        return MsgAnswer::Cancel;
+    default:
+        break;
     }
     // Closing a Yes/No box by the window manager counts as No, Yes/No/Cancel as Cancel.
     if (buttons == MsgButtons::YesNo)

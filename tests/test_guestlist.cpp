@@ -69,8 +69,8 @@ struct MirrorObserver : GuestListObserver {
     }
     bool inStep()
     {
-        return !outOfStep && of(ListKind::Guests) == list->guests() && of(ListKind::Reserves) == list->reserves()
-               && of(ListKind::Meals) == list->meals();
+        return !outOfStep && of(ListKind::Guests) == list->guests() && of(ListKind::Reserves) == list->reserves() &&
+               of(ListKind::Meals) == list->meals();
     }
 };
 
@@ -277,7 +277,7 @@ void TestGuestList::resetKeepsStalePositions()
     QCOMPARE(list.reserveCount(), 0);
     QCOMPARE(list.mealsOnOffer(), 0);
     QCOMPARE(list.guestsAtTable(12), 0);
-    QCOMPARE(int(list.table(12)[2]), 1);  // left behind the count
+    QCOMPARE(int(list.table(12)[2]), 1); // left behind the count
     QCOMPARE(q(list.listHeading()), QString("Corvelantine"));
     QVERIFY(!list.dataChanged());
     list.addGuest("Cy", -1, 12);
@@ -299,10 +299,10 @@ void TestGuestList::notifications()
     CountingObserver seen;
     list.addObserver(&seen);
     list.addMeal("Fish", 0);
-    list.addGuest("Ann", 0, 1);  // meal line replaced in place, guest inserted
+    list.addGuest("Ann", 0, 1); // meal line replaced in place, guest inserted
     QCOMPARE(seen.inserted, 2);
     QCOMPARE(seen.replaced, 1);
-    list.removeMeal(0);  // guest line replaced, meal removed
+    list.removeMeal(0); // guest line replaced, meal removed
     QCOMPARE(seen.replaced, 2);
     QCOMPARE(seen.removed, 1);
     list.resetList();
@@ -366,26 +366,26 @@ void TestGuestList::rebuildRepairsLines()
     s.meals = {makeMealLine("Fish", 9)};
     s.guests = {
         fitText(makeGuestLine("Zed", "Fish", 0), 58),
-        makeGuestLine("Amy", "Venison", 0) + "05",     // meal not offered, table "05"
-        makeGuestLine("Bob", "", 0) + "x1",            // no number
-        makeGuestLine("Cy", "", 0) + "0 ",             // table 0 written out
+        makeGuestLine("Amy", "Venison", 0) + "05", // meal not offered, table "05"
+        makeGuestLine("Bob", "", 0) + "x1",        // no number
+        makeGuestLine("Cy", "", 0) + "0 ",         // table 0 written out
     };
     for (int i = 0; i < kTableCapacity + 2; ++i)
         s.guests.push_back(makeGuestLine("Seat" + std::to_string(100 + i), "", 7));
     s.reserves = {"Walt", "Abe"};
     s.guestCount = 3;
-    s.tableIndex[0][0] = 44;  // nonsense stored for table 1
+    s.tableIndex[0][0] = 44; // nonsense stored for table 1
     QVERIFY(!derivedDataConsistent(s));
 
     rebuildDerived(s);
     QVERIFY(derivedDataConsistent(s));
     QCOMPARE(q(s.guests[0]), q(makeGuestLine("Amy", "Venison", 5)));
     QCOMPARE(q(s.reserves[0]), QString("Abe"));
-    QCOMPARE(int(s.meals.size()), 2);  // Venison is on offer again
+    QCOMPARE(int(s.meals.size()), 2); // Venison is on offer again
     QCOMPARE(q(s.meals[0]), q(makeMealLine("Fish", 1)));
     QCOMPARE(q(s.meals[1]), q(makeMealLine("Venison", 1)));
     QCOMPARE(int(s.table(7)[0]), kTableCapacity);
-    QCOMPARE(s.guestsWithoutTable, 3 + 2);  // Zed, Bob, Cy and the two seats past 50
+    QCOMPARE(s.guestsWithoutTable, 3 + 2); // Zed, Bob, Cy and the two seats past 50
     QCOMPARE(s.tablesInUse, 2);
     QCOMPARE(s.guestCount, int(s.guests.size()));
     QCOMPARE(int(s.table(1)[0]), 0);
@@ -436,7 +436,7 @@ void TestGuestList::mealCountStaysInItsColumns()
     QCOMPARE(mealCount(s.meals[1]), 1);
     QCOMPARE(s.guestsWithMeal, kMaxMealGuests + 1);
     QCOMPARE(s.guestsWithoutMeal, 1);
-    QVERIFY(isBlank(guestMeal(s.guests[size_t(kMaxMealGuests)])));  // the last of the Fish guests
+    QVERIFY(isBlank(guestMeal(s.guests[size_t(kMaxMealGuests)]))); // the last of the Fish guests
     list.replaceAll(s);
     checkInvariants(list);
 }

@@ -21,10 +21,14 @@ void TestLines::comparisonKey_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");
-    QTest::newRow("hyphen") << "Mary-Ann Smith" << "MARYANNSMITH";
-    QTest::newRow("upper") << "MARYANN SMITH" << "MARYANNSMITH";
-    QTest::newRow("digits kept") << "Table 12, o'Neil" << "TABLE12ONEIL";
-    QTest::newRow("empty") << "   " << "";
+    QTest::newRow("hyphen") << "Mary-Ann Smith"
+                            << "MARYANNSMITH";
+    QTest::newRow("upper") << "MARYANN SMITH"
+                           << "MARYANNSMITH";
+    QTest::newRow("digits kept") << "Table 12, o'Neil"
+                                 << "TABLE12ONEIL";
+    QTest::newRow("empty") << "   "
+                           << "";
     QTest::newRow("non-ascii dropped") << QString::fromLatin1("Jos\xe9") << "JOS";
 }
 

@@ -10,8 +10,8 @@
 
 #include <QComboBox>
 #include <QDragEnterEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -158,7 +158,7 @@ void TestListEditing::changeByDoubleClickAndEnter()
     QTest::keyClick(rlist, Qt::Key_Return);
     QCOMPARE(f.opened.size(), 1);
     QCOMPARE(f.opened[0].entryMode, 'c');
-    QCOMPARE(f.opened[0].entryList, 'r');  // the reserve list's own entry, not a guest
+    QCOMPARE(f.opened[0].entryList, 'r'); // the reserve list's own entry, not a guest
     QCOMPARE(f.opened[0].selReserve, 1);
     QCOMPARE(rlist->selectedRow(), 1);
 
@@ -223,8 +223,8 @@ void TestListEditing::deleteMealWarns()
         f.list.addGuest(name, 0, 1);
     f.window.mealView()->selectRow(0);
     QTest::mouseClick(f.button("mDelete"), Qt::LeftButton);
-    QCOMPARE(messages.asked()[0].text, "Delete: " + QString("Chicken").leftJustified(20) + "    3"
-                                           + "\n\nWARNING Meal Will Be Deleted\nFrom guest List Also");
+    QCOMPARE(messages.asked()[0].text, "Delete: " + QString("Chicken").leftJustified(20) + "    3" +
+                                           "\n\nWARNING Meal Will Be Deleted\nFrom guest List Also");
     QCOMPARE(f.list.mealsOnOffer(), 0);
     QCOMPARE(f.list.guestsWithoutMeal(), 3);
     QCOMPARE(f.edit.entryMode, 'd');
@@ -265,8 +265,8 @@ void TestListEditing::switchGuestWithReserve()
     QVERIFY(DragSimulation::drop(glist->viewport(), kReserveTag, QPoint(10, twipsToPixels(177 * 1.6))));
     QCOMPARE(messages.asked().size(), 1);
     QCOMPARE(messages.asked()[0].title, QString("SWITCH"));
-    QCOMPARE(messages.asked()[0].text, "SWITCH\nguest List:     " + QString("Brown").leftJustified(30)
-                                           + "\n\nWITH\nReserve List:  " + QString("Jones").leftJustified(30));
+    QCOMPARE(messages.asked()[0].text, "SWITCH\nguest List:     " + QString("Brown").leftJustified(30) +
+                                           "\n\nWITH\nReserve List:  " + QString("Jones").leftJustified(30));
     QCOMPARE(f.list.findGuest("Brown"), -1);
     const int jones = f.list.findGuest("Jones");
     QVERIFY(jones >= 0);
@@ -347,9 +347,9 @@ void TestListEditing::switchAnsweredNo()
 
 void TestListEditing::mealDropOnGuest_data()
 {
-    QTest::addColumn<int>("oldMeal");  // -1: none
+    QTest::addColumn<int>("oldMeal"); // -1: none
     QTest::addColumn<int>("table");
-    QTest::addColumn<int>("mealsRise");  // the change of "Meals"
+    QTest::addColumn<int>("mealsRise"); // the change of "Meals"
     QTest::newRow("no meal before, no table") << -1 << 0 << 1;
     QTest::newRow("other meal before, at a table") << 0 << 9 << 0;
 }
@@ -365,7 +365,7 @@ void TestListEditing::mealDropOnGuest()
     f.list.addGuest("Ann", oldMeal, table);
     f.list.addGuest("Zed", 0, 0);
     const int mealsBefore = f.list.guestsWithMeal();
-    f.startDrag(f.window.mealView(), 1);  // Veal
+    f.startDrag(f.window.mealView(), 1); // Veal
     QCOMPARE(f.edit.selMeal, 1);
     EntryListView *glist = f.window.guestView();
     QVERIFY(DragSimulation::drop(glist->viewport(), kMealTag, QPoint(10, 3)));

@@ -79,7 +79,9 @@ void buildMixed(GuestList &list)
     list.addGuest("Clark Bea", list.findMeal("Veal"), 7);
     list.addGuest("Baker Ann", list.findMeal("Fish"), 5);
     list.addGuest("Adams John", list.findMeal("Fish"), 5);
-    for (const char *name : {"Zed Zulu", "Stone Sue", "Quinn Ray", "Olsen Per", "Nu\xf1" "ez Ana"})
+    for (const char *name : {"Zed Zulu", "Stone Sue", "Quinn Ray", "Olsen Per",
+                             "Nu\xf1"
+                             "ez Ana"})
         list.addReserve(name);
     list.setListHeading("F\xeate de No\xebl");
 }
@@ -380,7 +382,9 @@ void TestListFile::readsEveryFieldFromItsOffset()
     QCOMPARE(s.tablesInUse, 3);
     QCOMPARE(s.listHeading, std::string("F\xeate de No\xebl"));
     QCOMPARE(s.guests[5], makeGuestLine("M\xfcller J\xf6rg", "", 9));
-    QCOMPARE(s.reserves[0], fitText("Nu\xf1" "ez Ana", 30));
+    QCOMPARE(s.reserves[0], fitText("Nu\xf1"
+                                    "ez Ana",
+                                    30));
     QCOMPARE(s.meals[2], makeMealLine("Fish", 2));
     QCOMPARE(s.meals[6], makeMealLine("Veal", 2));
     const std::vector<std::vector<int>> seats{{5, 0, 1}, {7, 2}, {9, 4, 5}};

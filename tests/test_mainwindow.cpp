@@ -121,7 +121,8 @@ void TestMainWindow::init()
 {
     // Each test gets its own lock folder, so a copy running on the desk does not interfere.
     runtimeDir_.reset(new QTemporaryDir);
-    QFile::setPermissions(runtimeDir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtimeDir_->path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtimeDir_->path().toLocal8Bit());
 }
 
@@ -165,8 +166,8 @@ void TestMainWindow::layoutInTwips()
         QRect twips;
     };
     const Expected controls[] = {
-        {"Label1", {120, 120, 7335, 255}},   {"glist", {120, 360, 7335, 2940}},  {"gAdd", {120, 3285, 3855, 375}},
-        {"gDelete", {3960, 3285, 3495, 375}}, {"rlist", {120, 3960, 3855, 2220}}, {"rAdd", {120, 6150, 1935, 375}},
+        {"Label1", {120, 120, 7335, 255}},    {"glist", {120, 360, 7335, 2940}},   {"gAdd", {120, 3285, 3855, 375}},
+        {"gDelete", {3960, 3285, 3495, 375}}, {"rlist", {120, 3960, 3855, 2220}},  {"rAdd", {120, 6150, 1935, 375}},
         {"rDelete", {2040, 6150, 1935, 375}}, {"mlist", {4200, 4320, 3135, 1860}}, {"mAdd", {4200, 6180, 1575, 345}},
         {"mDelete", {5760, 6180, 1575, 345}}, {"Frame2", {7800, 240, 1335, 6255}},
     };
@@ -260,8 +261,7 @@ void TestMainWindow::frameRecentresOnResize()
     auto centred = [&w] {
         const QWidget *client = w.centralWidget();
         const QFrame *f = w.contentFrame();
-        return f->pos()
-               == QPoint(client->width() / 2 - f->width() / 2, client->height() / 2 - f->height() / 2);
+        return f->pos() == QPoint(client->width() / 2 - f->width() / 2, client->height() / 2 - f->height() / 2);
     };
     QVERIFY(centred());
     w.resize(1000, 800);
@@ -379,7 +379,7 @@ void TestMainWindow::tabOrder()
     list.addMeal("Fish", 0);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    const QStringList expected{"gAdd", "gDelete", "glist", "rAdd", "rDelete", "rlist",
+    const QStringList expected{"gAdd", "gDelete", "glist", "rAdd",  "rDelete", "rlist",
                                "mAdd", "mDelete", "mlist", "cFind", "cReport", "gAdd"};
     QStringList seen{QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()};
     for (int i = 1; i < expected.size(); ++i) {
@@ -421,14 +421,20 @@ void TestMainWindow::findAndReportNeedAnEntry_data()
     QTest::addColumn<QString>("content"); // meals only, one reserve name, one guest
     QTest::addColumn<QString>("opens");   // the dialog that opens, empty for none
     for (const char *control : {"cFind", "mnuFind"}) {
-        QTest::addRow("%s, meals only", control) << control << "meals" << "";
-        QTest::addRow("%s, one reserve name", control) << control << "reserve" << "corv::WFIND";
-        QTest::addRow("%s, one guest", control) << control << "guest" << "corv::WFIND";
+        QTest::addRow("%s, meals only", control) << control << "meals"
+                                                 << "";
+        QTest::addRow("%s, one reserve name", control) << control << "reserve"
+                                                       << "corv::WFIND";
+        QTest::addRow("%s, one guest", control) << control << "guest"
+                                                << "corv::WFIND";
     }
     for (const char *control : {"cReport", "mnuReport"}) {
-        QTest::addRow("%s, meals only", control) << control << "meals" << "";
-        QTest::addRow("%s, one reserve name", control) << control << "reserve" << "corv::WPRSEL";
-        QTest::addRow("%s, one guest", control) << control << "guest" << "corv::WPRSEL";
+        QTest::addRow("%s, meals only", control) << control << "meals"
+                                                 << "";
+        QTest::addRow("%s, one reserve name", control) << control << "reserve"
+                                                       << "corv::WPRSEL";
+        QTest::addRow("%s, one guest", control) << control << "guest"
+                                                << "corv::WPRSEL";
     }
 }
 

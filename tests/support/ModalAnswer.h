@@ -10,8 +10,7 @@
 
 namespace corv::test {
 
-template <typename Dialog>
-void whenModal(std::function<void(Dialog *)> action, int timeoutMs = 10000)
+template <typename Dialog> void whenModal(std::function<void(Dialog *)> action, int timeoutMs = 10000)
 {
     auto *timer = new QTimer;
     auto waited = std::make_shared<int>(0);

@@ -14,8 +14,7 @@ ScriptedMessages::~ScriptedMessages()
     services().messages = previous_;
 }
 
-MsgAnswer ScriptedMessages::show(QWidget *, const QString &text, const QString &title, MsgButtons buttons,
-                                 MsgIcon icon)
+MsgAnswer ScriptedMessages::show(QWidget *, const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon)
 {
     asked_.append({text, title, buttons, icon});
     if (!answers_.isEmpty())

@@ -25,7 +25,11 @@ public:
     // first button of the box (Ok or Yes).
     void script(QList<MsgAnswer> answers) { answers_ = std::move(answers); }
     const QList<AskedMessage> &asked() const { return asked_; }
-    void clear() { asked_.clear(); answers_.clear(); }
+    void clear()
+    {
+        asked_.clear();
+        answers_.clear();
+    }
 
     MsgAnswer show(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
                    MsgIcon icon) override;

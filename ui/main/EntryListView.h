@@ -26,8 +26,8 @@ public:
     int topIndex() const;
 
 signals:
-    void changeRequested();  // double click or Enter
-    void dragStarting();     // a drag of the selected entry is about to begin
+    void changeRequested(); // double click or Enter
+    void dragStarting();    // a drag of the selected entry is about to begin
 
 protected:
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;

@@ -7,12 +7,12 @@
 #include "platform/MessageService.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "ui/entry/EntryTexts.h"
+#include "ui/entry/WADD.h"
 #include "ui/main/DragData.h"
 #include "ui/main/DropButton.h"
 #include "ui/main/EntryListView.h"
 #include "ui/main/RowFromPointer.h"
-#include "ui/entry/EntryTexts.h"
-#include "ui/entry/WADD.h"
 #include "ui/main/WFORM.h"
 
 #include <QPushButton>
@@ -89,8 +89,8 @@ void ListEditor::deleteGuest()
     if (row < 0)
         return;
     const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.guests()[size_t(row)]);
-    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question)
-        != MsgAnswer::Yes)
+    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question) !=
+        MsgAnswer::Yes)
         return;
     edit_.selGuest = row;
     list_.removeGuest(row);
@@ -102,8 +102,8 @@ void ListEditor::deleteReserve()
     if (row < 0)
         return;
     const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.reserves()[size_t(row)]);
-    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question)
-        != MsgAnswer::Yes)
+    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question) !=
+        MsgAnswer::Yes)
         return;
     edit_.selReserve = row;
     list_.removeReserve(row);
@@ -114,10 +114,10 @@ void ListEditor::deleteMeal()
     const int row = window_.mealView()->selectedRow();
     if (row < 0)
         return;
-    const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.meals()[size_t(row)])
-                         + QStringLiteral("\n\nWARNING Meal Will Be Deleted\nFrom guest List Also");
-    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question)
-        != MsgAnswer::Yes)
+    const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.meals()[size_t(row)]) +
+                         QStringLiteral("\n\nWARNING Meal Will Be Deleted\nFrom guest List Also");
+    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question) !=
+        MsgAnswer::Yes)
         return;
     edit_.selMeal = row;
     edit_.entryMode = 'd';
@@ -153,7 +153,7 @@ bool ListEditor::dragMoved(QWidget *target, const QString &, QPoint position)
 {
     auto *v = qobject_cast<EntryListView *>(target);
     if (!v)
-        return true;  // over an Add button
+        return true; // over an Add button
     const int count = v->model()->rowCount();
     if (count == 0)
         return false;
@@ -251,15 +251,15 @@ int ListEditor::exactMeal(const std::string &mealField) const
 
 void ListEditor::switchEntries()
 {
-    if (edit_.selGuest < 0 || edit_.selGuest >= list_.guestCount() || edit_.selReserve < 0
-        || edit_.selReserve >= list_.reserveCount())
+    if (edit_.selGuest < 0 || edit_.selGuest >= list_.guestCount() || edit_.selReserve < 0 ||
+        edit_.selReserve >= list_.reserveCount())
         return;
     const std::string g = list_.guests()[size_t(edit_.selGuest)];
     const std::string r = list_.reserves()[size_t(edit_.selReserve)];
-    const QString text = QStringLiteral("SWITCH\nguest List:     ") + fromCp1252(guestName(g))
-                         + QStringLiteral("\n\nWITH\nReserve List:  ") + fromCp1252(column(r, 0, kNameWidth));
-    if (services().messages->show(&window_, text, QStringLiteral("SWITCH"), MsgButtons::YesNo, MsgIcon::Question)
-        != MsgAnswer::Yes)
+    const QString text = QStringLiteral("SWITCH\nguest List:     ") + fromCp1252(guestName(g)) +
+                         QStringLiteral("\n\nWITH\nReserve List:  ") + fromCp1252(column(r, 0, kNameWidth));
+    if (services().messages->show(&window_, text, QStringLiteral("SWITCH"), MsgButtons::YesNo, MsgIcon::Question) !=
+        MsgAnswer::Yes)
         return;
     BusyCursor busy;
     list_.removeReserve(edit_.selReserve);

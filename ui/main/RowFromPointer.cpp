@@ -14,7 +14,7 @@ int rowFromPointer(double y, int rowTwips, int count, int topIndex, int current)
     if (r < topIndex)
         r = topIndex;
     if (r > count - 1)
-        r = count - 1;  // a row that does not exist cannot be selected
+        r = count - 1; // a row that does not exist cannot be selected
     if (r < 0)
         r = current >= 0 ? current : 0;
     return r;

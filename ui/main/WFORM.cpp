@@ -11,20 +11,20 @@
 #include "ui/main/RowFromPointer.h"
 
 #include <QCloseEvent>
-#include <cmath>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <cmath>
 
 namespace corv {
 
 namespace {
 
 const QString kCaption = QStringLiteral("Corvelantine v2.0");
-const QString kColumnHeading = QStringLiteral("Guest Name") + QString(50, ' ') + QStringLiteral("Meal")
-                               + QString(38, ' ') + QStringLiteral("Table");
+const QString kColumnHeading = QStringLiteral("Guest Name") + QString(50, ' ') + QStringLiteral("Meal") +
+                               QString(38, ' ') + QStringLiteral("Table");
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect twips)
 {
@@ -36,8 +36,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
     return label;
 }
 
-template <typename Button>
-Button *makeButton(QWidget *parent, const char *name, const QString &caption, QRect twips)
+template <typename Button> Button *makeButton(QWidget *parent, const char *name, const QString &caption, QRect twips)
 {
     auto *button = new Button(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -159,14 +158,14 @@ void WFORM::buildFrame()
     rlist_ = makeList(pframe_, "rlist", QStringLiteral("reslist"), kReserveRowTwips, twipsRect(120, 3960, 3855, 2220),
                       listFont);
     rAdd_ = makeButton<DropButton>(pframe_, "rAdd", QStringLiteral("A&dd a Name"), twipsRect(120, 6150, 1935, 375));
-    rDelete_ = makeButton<QPushButton>(pframe_, "rDelete", QStringLiteral("D&elete a Name"),
-                                       twipsRect(2040, 6150, 1935, 375));
+    rDelete_ =
+        makeButton<QPushButton>(pframe_, "rDelete", QStringLiteral("D&elete a Name"), twipsRect(2040, 6150, 1935, 375));
     makeLabel(pframe_, "Label3", QStringLiteral("Meals"), twipsRect(4200, 3975, 615, 255));
     mlist_ = makeList(pframe_, "mlist", QStringLiteral("meallist"), kGuestRowTwips, twipsRect(4200, 4320, 3135, 1860),
                       listFont);
     mAdd_ = makeButton<QPushButton>(pframe_, "mAdd", QStringLiteral("Add a &Meal"), twipsRect(4200, 6180, 1575, 345));
-    mDelete_ = makeButton<QPushButton>(pframe_, "mDelete", QStringLiteral("De&lete a Meal"),
-                                       twipsRect(5760, 6180, 1575, 345));
+    mDelete_ =
+        makeButton<QPushButton>(pframe_, "mDelete", QStringLiteral("De&lete a Meal"), twipsRect(5760, 6180, 1575, 345));
     glist_->raise();
     // The lists have no text of their own that says what they hold.
     glist_->setAccessibleName(QStringLiteral("Guest List"));
@@ -280,9 +279,12 @@ void WFORM::run(const std::function<void()> &command)
 EntryListView *WFORM::view(ListKind kind) const
 {
     switch (kind) {
-    case ListKind::Guests: return glist_;
-    case ListKind::Reserves: return rlist_;
-    case ListKind::Meals: break;
+    case ListKind::Guests:
+        return glist_;
+    case ListKind::Reserves:
+        return rlist_;
+    case ListKind::Meals:
+        break;
     }
     return mlist_;
 }
