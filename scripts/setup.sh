@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(qt6-base-dev qt6-base-dev-tools libqt6test6 build-essential cmake ninja-build
           fonts-dejavu-core fonts-liberation)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(clang libclang-rt-14-dev libbenchmark-dev)
+    packages+=(clang clang-format libclang-rt-14-dev libbenchmark-dev)
 fi
 
 missing=()
