@@ -1,5 +1,5 @@
 // Saves a list file atomically: the bytes go to a temporary file in the same
-// folder, which replaces the old file only once it is complete.
+// folder, which replaces the old file only once every byte is written and synced.
 #pragma once
 
 #include "model/ListState.h"
@@ -11,11 +11,14 @@ namespace corv {
 class ListFileSaver {
 public:
     // False, with errorString() set, when the file could not be written; any
-    // existing file of that name is then left as it was.
+    // existing file of that name is then left as it was, and no temporary file
+    // is left behind.
     bool save(const QString &path, const ListState &state);
     const QString &errorString() const { return error_; }
 
 private:
+    bool fail(int error);
+
     QString error_;
 };
 

@@ -15,7 +15,6 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
-#include <unistd.h>
 
 using namespace corv;
 using corv::test::ScriptedFileDialog;
@@ -574,6 +573,7 @@ void TestFileCommands::failedOpenReplacesTheName()
     QCOMPARE(readFile(path("broken.LST")), bytesOf(list.state()));
 }
 
+// Read-only folders and files are tried as an ordinary user in test_savefaults.
 void TestFileCommands::failedSaveKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("target"); // relative to the test folder
@@ -584,8 +584,6 @@ void TestFileCommands::failedSaveKeepsTheOldFile_data()
                                       << "file";
     QTest::newRow("name is a folder") << "folder.LST"
                                       << "folder";
-    QTest::newRow("read-only folder") << "readonly/list.LST"
-                                      << "readonly";
     QTest::newRow("disk full part-way") << "list.LST"
                                         << "full";
 }
@@ -600,12 +598,6 @@ void TestFileCommands::failedSaveKeepsTheOldFile()
         writeFile(path("afile"), "a file, not a folder");
     } else if (setup == "folder") {
         QVERIFY(QDir(dir_->path()).mkdir("folder.LST"));
-    } else if (setup == "readonly") {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
-        QVERIFY(QDir(dir_->path()).mkdir("readonly"));
-        writeFile(path(target), oldBytes);
-        QVERIFY(QFile::setPermissions(path("readonly"), QFile::ReadOwner | QFile::ExeOwner));
     } else if (setup == "full") {
         writeFile(path(target), oldBytes);
     }
@@ -622,8 +614,6 @@ void TestFileCommands::failedSaveKeepsTheOldFile()
         limit = std::make_unique<FileSizeLimit>(16384);
     commands.save();
     limit.reset();
-    if (setup == "readonly")
-        QFile::setPermissions(path("readonly"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QCOMPARE(messages.asked().size(), 1);
     const auto &asked = messages.asked().first();
@@ -638,7 +628,7 @@ void TestFileCommands::failedSaveKeepsTheOldFile()
     QVERIFY(list.dataChanged());
 
     // Whatever was there is there still, and nothing was left behind.
-    if (setup == "readonly" || setup == "full")
+    if (setup == "full")
         QCOMPARE(readFile(path(target)), oldBytes);
     QCOMPARE(QDir(QFileInfo(path(target)).absolutePath()).entryList(QDir::AllEntries), filesBefore);
 }
