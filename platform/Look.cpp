@@ -19,17 +19,44 @@ QFont dialogFont()
     return f;
 }
 
+namespace {
+
+// A family fontconfig resolves the name to, if the font database knows that
+// face as fixed-pitch; empty otherwise. Aliases such as "Monospace" count as
+// fixed-pitch in the database whatever face they stand for, hence the resolving.
+QString resolvedFixedFamily(const QString &name)
+{
+    QFont asked(name);
+    asked.setStyleHint(QFont::TypeWriter);
+    const QString family = QFontInfo(asked).family();
+    return QFontDatabase::isFixedPitch(family) ? family : QString();
+}
+
+} // namespace
+
+QString fixedFamily(const QString &wanted)
+{
+    // A desktop's fontconfig may answer a fixed-pitch name with a face that is
+    // not one (Noto Sans Mono), so every candidate is checked, not just flagged.
+    QString family = resolvedFixedFamily(wanted);
+    if (family.isEmpty())
+        family = resolvedFixedFamily(QStringLiteral("Liberation Mono"));
+    if (family.isEmpty())
+        family = resolvedFixedFamily(QStringLiteral("DejaVu Sans Mono"));
+    const QStringList all = QFontDatabase::families();
+    for (auto it = all.cbegin(); family.isEmpty() && it != all.cend(); ++it) {
+        if (!QFontDatabase::isPrivateFamily(*it))
+            family = resolvedFixedFamily(*it);
+    }
+    return family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family() : family;
+}
+
 QFont fixedFont(const QString &family, double points)
 {
-    QFont f(family);
+    QFont f(fixedFamily(family));
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     f.setPointSizeF(points);
-    if (!QFontInfo(f).fixedPitch()) {
-        QFont fallback = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fallback.setPointSizeF(points);
-        return fallback;
-    }
     return f;
 }
 

@@ -16,8 +16,11 @@ inline const QColor kAboutPink(255, 128, 128);
 
 // "MS Sans Serif" 8.25 pt bold, or its substitute.
 QFont dialogFont();
-// A fixed-pitch font asked for by name; falls back to the system's fixed font
-// when the substitute fontconfig picks is not fixed-pitch.
+// The face a fixed-pitch font asked for by name is drawn in: the one fontconfig
+// gives for the name when that face is fixed-pitch, else Liberation Mono, DejaVu
+// Sans Mono or any other fixed-pitch face the font database knows.
+QString fixedFamily(const QString &wanted);
+// A font of that face.
 QFont fixedFont(const QString &family, double points);
 
 // Background colour of a widget (auto-filled).

@@ -11,6 +11,7 @@
 #include "ui/main/RowFromPointer.h"
 
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
@@ -46,30 +47,25 @@ template <typename Button> Button *makeButton(QWidget *parent, const char *name,
     return button;
 }
 
-// The list font: fixed-pitch, sized so that the meal and table columns of a guest
-// line fall under "Meal" and "Table" of the column heading as nearly as the fonts allow.
+// The list font: fixed-pitch, its advance set so that the meal and table columns
+// of a guest line fall under "Meal" and "Table" of the column heading.
 QFont alignedListFont()
 {
-    QFont base = fixedFont(QStringLiteral("Terminal"), 9);
-    base.setBold(false);
+    QFont f = fixedFont(QStringLiteral("Terminal"), 9);
+    f.setBold(false);
     const QFontMetricsF heading(dialogFont());
     // Where the two words start in the heading, less the list's frame and text margin.
     const double margin = 4;
     const double mealX = heading.horizontalAdvance(kColumnHeading.left(kColumnHeading.indexOf("Meal"))) - margin;
     const double tableX = heading.horizontalAdvance(kColumnHeading.left(kColumnHeading.indexOf("Table"))) - margin;
-    QFont best = base;
-    double bestError = 1e18;
-    for (double px = 9; px <= 14; px += 0.25) {
-        QFont f = base;
-        f.setPointSizeF(px * 72.0 / 96.0);
-        const double advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('M'));
-        const double error = std::pow(kMealColumn * advance - mealX, 2) + std::pow(kTableColumn * advance - tableX, 2);
-        if (error < bestError) {
-            bestError = error;
-            best = f;
-        }
-    }
-    return best;
+    // The advance that misses both by least, as one error balances the other.
+    const double wanted = (mealX + tableX) / (kMealColumn + kTableColumn);
+    // A hinted face comes in whole pixel sizes: take the nearest, and letter
+    // spacing, the same for every character, for the rest.
+    const double perPixel = QFontMetricsF(f).horizontalAdvance(QLatin1Char('M')) / QFontInfo(f).pixelSize();
+    f.setPixelSize(std::max(1, int(std::lround(wanted / perPixel))));
+    f.setLetterSpacing(QFont::AbsoluteSpacing, wanted - QFontMetricsF(f).horizontalAdvance(QLatin1Char('M')));
+    return f;
 }
 
 EntryListView *makeList(QWidget *parent, const char *name, const QString &tag, int rowTwips, QRect twips,
