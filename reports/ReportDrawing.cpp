@@ -36,6 +36,15 @@ private:
     const std::array<double, 15> &stops_;
 };
 
+// The text blank-filled on the right to `width` characters, never cut.
+std::string atLeast(std::string_view text, size_t width)
+{
+    std::string out(text);
+    if (out.size() < width)
+        out.resize(width, ' ');
+    return out;
+}
+
 const char *summaryLabel(char code)
 {
     switch (code) {
@@ -118,13 +127,14 @@ void drawLine(DrawingSurface &surface, const DrawingState &state, const ReportLi
 {
     LineDrawer d(surface, state);
     const bool printer = state.device == DrawingDevice::Printer;
-    // Fields keep their fixed widths whatever was stored in them.
+    // Names and meals keep their fixed widths whatever was stored in them; a
+    // number the builder made longer than its field is drawn whole.
     const std::string mark(1, line.mark);
     const std::string name = fitText(line.name, 30);
     const std::string meal = fitText(line.meal, 20);
-    const std::string count1 = fitText(line.count1, 4);
-    const std::string count2 = fitText(line.count2, 4);
-    const std::string table = fitText(line.table, 2);
+    const std::string count1 = atLeast(line.count1, 4);
+    const std::string count2 = atLeast(line.count2, 4);
+    const std::string table = atLeast(line.table, 2);
 
     switch (line.code) {
     case '@':

@@ -1,3 +1,6 @@
+#include "model/Lines.h"
+#include "model/ListState.h"
+#include "reports/ReportBuilder.h"
 #include "reports/ReportDrawing.h"
 #include "support/RecordingSurface.h"
 
@@ -97,6 +100,8 @@ private slots:
     void lineKinds();
     void previewOnlyKinds();
     void printerOnlyKinds();
+    void longNumbersDrawnWhole_data();
+    void longNumbersDrawnWhole();
 };
 
 void TestReportDrawing::workedExample_data()
@@ -305,6 +310,60 @@ void TestReportDrawing::printerOnlyKinds()
     drawLine(s, state, sampleLine('A'), texts());
     const auto &number = s.prints().back();
     QCOMPARE(number.x + s.textWidth(number.text), state.columnStops[0] + s.textWidth("03/07/09"));
+}
+
+void TestReportDrawing::longNumbersDrawnWhole_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<char>("code");
+    QTest::addColumn<QStringList>("prints");
+    auto row = [](const char *label, ReportKind kind, char code, QStringList prints) {
+        QTest::newRow(label) << int(kind) << code << prints;
+    };
+    // 12,345 guests, none with a meal or a table; the counts end at their stops.
+    row("L guest totals", ReportKind::GuestList, 'L',
+        {"2.00@Totals|b12", "26.00@12345|b12", "58.00@   0|b12", "74.75@ 0|b12"});
+    row("K legend counts", ReportKind::GuestList, 'K',
+        {"2.00@No Table : |b12", "13.00@12345|12", "42.00@No Meal : |b12", "52.00@12345|12"});
+    row("U summary guests", ReportKind::Summary, 'U', {"31.00@Guests|b12", "39.00@:|b12", "41.00@12345|12"});
+    row("Y summary without a table", ReportKind::Summary, 'Y', {"31.00@Tables|b12", "39.00@:|b12", "41.00@12345|12"});
+}
+
+// What the builder made is drawn whole: a count of five digits and a page number
+// of three end where a shorter one would.
+void TestReportDrawing::longNumbersDrawnWhole()
+{
+    QFETCH(int, kind);
+    QFETCH(char, code);
+    QFETCH(QStringList, prints);
+    ListState list;
+    for (int i = 0; i < 12345; ++i)
+        list.guests.push_back(makeGuestLine("Guest " + std::to_string(10000 + i), "", 0));
+    rebuildDerived(list);
+    ReportSelection selection;
+    selection.kind = ReportKind(kind);
+    ReportState report;
+    buildReport(list, selection, CalendarDate{2026, 12, 22}, report);
+
+    RecordingSurface s = printerSurface();
+    const DrawingState state = printerLayout(s);
+    auto line =
+        std::find_if(report.lines.begin(), report.lines.end(), [&](const ReportLine &l) { return l.code == code; });
+    QVERIFY(line != report.lines.end());
+    drawLine(s, state, *line, texts());
+    QCOMPARE(describeAll(s), prints);
+
+    if (selection.kind == ReportKind::GuestList) {
+        // The last page's heading: its number has three digits, ending with the date.
+        QVERIFY(report.pageCount > 99);
+        auto heading =
+            std::find_if(report.lines.rbegin(), report.lines.rend(), [](const ReportLine &l) { return l.code == 'A'; });
+        s.clearRecord();
+        drawLine(s, state, *heading, texts());
+        const auto &number = s.prints().back();
+        QCOMPARE(number.text, std::to_string(report.pageCount));
+        QCOMPARE(number.x + s.textWidth(number.text), state.columnStops[0] + s.textWidth("03/07/09"));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestReportDrawing)
