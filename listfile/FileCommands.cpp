@@ -136,8 +136,8 @@ void FileCommands::open()
     }
 
     std::optional<BusyCursor> busy(std::in_place);
-    // Nothing past the largest possible list file is needed.
-    bytes += file.read(qint64(listfile::kMaxFileSize - listfile::kSignatureSize));
+    // One byte past the largest possible list file shows that a file is too long.
+    bytes += file.read(qint64(listfile::kMaxFileSize + 1 - listfile::kSignatureSize));
     const bool readFailed = file.error() != QFileDevice::NoError;
     ListFileReader reader;
     if (readFailed || !reader.read(std::string_view(bytes.constData(), size_t(bytes.size())))) {

@@ -51,16 +51,21 @@ bool ListFileReader::read(std::string_view bytes)
     const int guestCount = wordAt(bytes, kGuestCountOffset);
     const int reserveCount = wordAt(bytes, kReserveCountOffset);
     const int mealCount = wordAt(bytes, kMealCountOffset);
+    // A negative count would make the records that follow read as the wrong kind.
+    if (guestCount < 0 || reserveCount < 0 || mealCount < 0)
+        return fail("The file claims a negative number of guests, reserve names or meals.");
     if (reserveCount > kMaxReserves)
         return fail("The file claims more than 100 reserve names.");
     if (mealCount > kMaxMeals)
         return fail("The file claims more than 10 meals.");
 
-    const auto records = [](int count) { return size_t(count > 0 ? count : 0); };
-    const size_t needed = kRecordsOffset + kGuestRecordSize * records(guestCount) +
-                          kReserveRecordSize * records(reserveCount) + kMealRecordSize * records(mealCount);
+    const size_t needed = kRecordsOffset + kGuestRecordSize * size_t(guestCount) +
+                          kReserveRecordSize * size_t(reserveCount) + kMealRecordSize * size_t(mealCount);
     if (bytes.size() < needed)
         return fail("The file is shorter than its counts of guests, reserve names and meals imply.");
+    // Bytes past the last meal mean the counts do not describe this file.
+    if (bytes.size() > needed)
+        return fail("The file is longer than its counts of guests, reserve names and meals imply.");
 
     ListState s;
     s.guestCount = guestCount;
@@ -99,8 +104,8 @@ bool ListFileReader::read(std::string_view bytes)
 
 bool ListFileReader::read(std::istream &in)
 {
-    // Nothing past the largest possible file is ever needed.
-    std::string bytes(listfile::kMaxFileSize, '\0');
+    // One byte past the largest possible file shows that a file is too long.
+    std::string bytes(listfile::kMaxFileSize + 1, '\0');
     in.read(bytes.data(), std::streamsize(bytes.size()));
     if (in.bad())
         return fail("The file could not be read.");

@@ -2,10 +2,9 @@
 // Shows nothing: a refused file leaves a reason in errorString().
 //
 // Refused (invalid format): a wrong or missing signature; a file too short for
-// its header and table index or for the records its counts announce; more than
-// 100 reserve names or more than 10 meals; two meals of the same name (no list
-// the program makes has them, and their counts cannot both be right). A negative
-// count reads no records of its kind. Bytes after the last meal record are ignored.
+// its header and table index; a negative count of guests, reserve names or
+// meals; a length other than the one its counts announce (shorter or longer);
+// more than 100 reserve names or more than 10 meals.
 //
 // Accepted and repaired: the lines are the primary data. When the stored
 // counters, meal counts or table index disagree with them, or the lines are not

@@ -1,6 +1,7 @@
 #include "listfile/FileCommands.h"
 #include "listfile/ListFileWriter.h"
 #include "model/GuestList.h"
+#include "model/Lines.h"
 #include "platform/Services.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
@@ -510,6 +511,16 @@ void TestFileCommands::openRefusesBadFiles_data()
     QTest::newRow("18 bytes") << small.left(18) << true << invalid;
     QTest::newRow("shorter than its counts") << small.chopped(30) << true << invalid;
     QTest::newRow("101 reserve names") << tooManyReserves << true << invalid;
+    QByteArray negative = small;
+    negative[19] = negative[20] = char(0xff); // guest count -1
+    QTest::newRow("negative guest count") << negative << true << invalid;
+    QTest::newRow("longer than its counts") << small + "x" << true << invalid;
+    // Past the largest file the counts can describe, one byte more still shows.
+    ListState largest;
+    largest.guests.assign(size_t(kMaxGuests), makeGuestLine("Guest", "", 0));
+    largest.reserves.assign(size_t(kMaxReserves), makeReserveLine("Reserve"));
+    largest.meals.assign(size_t(kMaxMeals), makeMealLine("Meal", 0));
+    QTest::newRow("largest file and one byte more") << bytesOf(largest) + "x" << true << invalid;
     QTest::newRow("no such file") << QByteArray() << false
                                   << QStringLiteral("Cannot Open  'dinner.LST'\n No such file or directory");
 }

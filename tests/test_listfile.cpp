@@ -476,22 +476,38 @@ void TestListFile::brokenFiles_data()
         QTest::newRow("11 meals") << b << Outcome::Refused << QStringList();
     }
 
-    // Negative counts read no records; what follows is read as the next kind.
+    // A negative count: the records that follow would be read as the wrong kind.
     {
         QByteArray b = small.left(guestAt) + small.mid(reserveAt);
         setWord(b, 19, -1);
-        QTest::newRow("negative guest count") << b << Outcome::Repaired << QStringList();
+        QTest::newRow("guest count -1, guests left out") << b << Outcome::Refused << QStringList();
+        b = small;
+        setWord(b, 19, -1);
+        QTest::newRow("guest count -1, guests still there") << b << Outcome::Refused << QStringList();
     }
     {
         QByteArray b = small.left(reserveAt) + small.mid(mealAt);
         setWord(b, 21, -3);
-        QTest::newRow("negative reserve count") << b << Outcome::AsStored << smallGuests;
+        QTest::newRow("reserve count -3") << b << Outcome::Refused << QStringList();
     }
     {
         QByteArray b = small.left(mealAt);
+        setWord(b, 23, -1);
+        QTest::newRow("meal count -1, meals left out") << b << Outcome::Refused << QStringList();
+        b = small;
         setWord(b, 23, -32768);
-        // No meal records are read; the guests' meals get their meal lines back.
-        QTest::newRow("negative meal count") << b << Outcome::Repaired << smallGuests;
+        QTest::newRow("meal count -32768") << b << Outcome::Refused << QStringList();
+    }
+    // The counts must describe the file exactly.
+    QTest::newRow("one byte after the last meal") << small + ' ' << Outcome::Refused << QStringList();
+    QTest::newRow("a whole meal record more") << small + small.right(25) << Outcome::Refused << QStringList();
+    {
+        QByteArray b = small;
+        setWord(b, 19, 2);
+        QTest::newRow("one guest fewer than stored") << b << Outcome::Refused << QStringList();
+        b = small;
+        setWord(b, 23, 2);
+        QTest::newRow("one meal fewer than stored") << b << Outcome::Refused << QStringList();
     }
 
     {
@@ -575,7 +591,6 @@ void TestListFile::brokenFiles_data()
         b.replace(table(5) + 4, 98, QByteArray(98, char(0x80)));
         QTest::newRow("junk behind the table counts") << b << Outcome::AsStored << smallGuests;
     }
-    QTest::newRow("bytes after the last meal") << small + QByteArray("trailing") << Outcome::AsStored << smallGuests;
     {
         // A meal line's four columns cannot count 10000 guests: the line written as
         // "1000" is no count of theirs, and the last of them lose their meal.
