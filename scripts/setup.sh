@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(qt6-base-dev qt6-base-dev-tools libqt6test6 build-essential cmake ninja-build
-          fonts-dejavu-core fonts-liberation)
+          fonts-dejavu-core fonts-liberation libcsv-dev libicu-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang clang-format libclang-rt-14-dev libbenchmark-dev)
 fi

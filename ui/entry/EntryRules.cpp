@@ -4,6 +4,7 @@
 #include "model/GuestList.h"
 #include "model/Lines.h"
 #include "ui/entry/EntryTexts.h"
+#include "ui/entry/TableText.h"
 
 namespace corv {
 
@@ -30,24 +31,6 @@ EntryOutcome nothingLeft()
 bool validPosition(int position, int size)
 {
     return position >= 0 && position < size;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// One or two digits with a value from 1 to 99; a leading zero is allowed.
-bool readTable(const std::string &text, int &table)
-{
-    if (text.size() > 2)
-        return false;
-    for (char c : text) {
-        if (!isDigit(c))
-            return false;
-    }
-    table = int(leadingNumber(text));
-    return table >= 1 && table <= kMaxTable;
 }
 
 } // namespace
@@ -97,7 +80,7 @@ EntryOutcome EntryRules::validateAndCommitName(const EntryInput &in)
 
     int table = 0;
     if (guests) {
-        if (!in.tableText.empty() && !readTable(in.tableText, table))
+        if (!readTableText(in.tableText, table))
             return refuse(out, kBadTable, EntryField::Table);
 
         int storedTable = 0;

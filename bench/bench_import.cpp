@@ -1,0 +1,74 @@
+// Importing a long CSV file beside opening the same list from a list file.
+#include "import/CsvReader.h"
+#include "import/ImportColumns.h"
+#include "import/ImportPlan.h"
+#include "import/ImportStep.h"
+#include "import/ListExport.h"
+#include "listfile/ListFileReader.h"
+#include "listfile/ListFileWriter.h"
+#include "model/GuestList.h"
+#include "model/Lines.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace corv;
+
+namespace {
+
+// A full guest list: ten meals, every table full, the rest without a table.
+ListState fullList(int guests)
+{
+    ListState s;
+    for (int m = 0; m < kMaxMeals; ++m)
+        s.meals.push_back(makeMealLine("Meal" + std::to_string(m), 0));
+    for (int i = 0; i < guests; ++i) {
+        unsigned h = unsigned(i) * 2654435761u;
+        std::string name = "G";
+        for (int k = 0; k < 6; ++k, h /= 26)
+            name.push_back(char('a' + h % 26));
+        name += ' ' + std::to_string(i);
+        const int table = i < kMaxTable * kTableCapacity ? 1 + i % kMaxTable : 0;
+        s.guests.push_back(makeGuestLine(name, i % 11 == 10 ? std::string() : "Meal" + std::to_string(i % 10), table));
+    }
+    rebuildDerived(s);
+    return s;
+}
+
+} // namespace
+
+// The baseline: Open reads the list file and replaces the whole list.
+static void BM_OpenListFile(benchmark::State &state)
+{
+    ListFileWriter writer;
+    const std::string bytes = writer.toBytes(fullList(int(state.range(0))));
+    for (auto _ : state) {
+        GuestList list;
+        ListFileReader reader;
+        if (!reader.read(bytes))
+            state.SkipWithError("list file refused");
+        list.replaceAll(reader.takeState());
+        benchmark::DoNotOptimize(list.guestCount());
+    }
+}
+BENCHMARK(BM_OpenListFile)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The same list as an exported CSV file, read, planned row by row and applied.
+static void BM_ImportCsv(benchmark::State &state)
+{
+    const std::string csv = exportLists(fullList(int(state.range(0))));
+    for (auto _ : state) {
+        GuestList list;
+        CsvReader reader;
+        if (!reader.read(csv))
+            state.SkipWithError("CSV refused");
+        const ImportPlan plan = planImport(list, reader.table(), guessColumns(reader.table()), ',');
+        if (int(plan.guests.size()) != state.range(0))
+            state.SkipWithError("rows refused");
+        applyImport(list, plan);
+        benchmark::DoNotOptimize(list.guestCount());
+    }
+}
+BENCHMARK(BM_ImportCsv)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

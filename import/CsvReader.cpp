@@ -1,0 +1,196 @@
+#include "import/CsvReader.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace corv {
+
+namespace {
+
+struct ParseState {
+    CsvTable *table = nullptr;
+    std::vector<std::string> fields;
+    int records = 0;  // rows ended so far, blank ones included
+    int lastEnd = 0;  // the character that ended the previous row
+    int maxRows = -1; // stop collecting after this many records (-1: all)
+};
+
+bool allBlank(const std::vector<std::string> &fields)
+{
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const std::string &f) { return f.find_first_not_of(" \t") == std::string::npos; });
+}
+
+void onField(void *data, size_t size, void *user)
+{
+    auto *s = static_cast<ParseState *>(user);
+    s->fields.emplace_back(static_cast<const char *>(data), size);
+}
+
+void onRow(int end, void *user)
+{
+    auto *s = static_cast<ParseState *>(user);
+    const int previous = s->lastEnd;
+    s->lastEnd = end;
+    if (s->fields.empty()) {
+        // Every line end outside a row is reported; the LF of a CRLF is no row.
+        if (end == CSV_LF && previous == CSV_CR)
+            return;
+        if (end == -1)
+            return;
+        ++s->records;
+        ++s->table->blankRows;
+        return;
+    }
+    ++s->records;
+    if (allBlank(s->fields)) {
+        ++s->table->blankRows;
+    } else if (s->maxRows < 0 || int(s->table->rows.size()) < s->maxRows) {
+        s->table->rows.push_back(CsvRow{s->records, std::move(s->fields)});
+    }
+    s->fields.clear();
+}
+
+int spaceOnly(unsigned char c)
+{
+    return c == CSV_SPACE;
+}
+
+int spaceOrTab(unsigned char c)
+{
+    return c == CSV_SPACE || c == CSV_TAB;
+}
+
+struct Parser {
+    csv_parser p{};
+    bool ok = false;
+    explicit Parser(char separator)
+    {
+        ok = csv_init(&p, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) == 0;
+        if (!ok)
+            return;
+        csv_set_delim(&p, static_cast<unsigned char>(separator));
+        // A tab between fields must not be taken for blanks around one.
+        csv_set_space_func(&p, separator == '\t' ? spaceOnly : spaceOrTab);
+    }
+    ~Parser()
+    {
+        if (ok)
+            csv_free(&p);
+    }
+};
+
+std::string rowText(int row)
+{
+    return "Row " + std::to_string(row);
+}
+
+bool looksBinary(std::string_view text)
+{
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CsvReader::fail(std::string reason)
+{
+    table_ = CsvTable{};
+    error_ = std::move(reason);
+    return false;
+}
+
+char CsvReader::detectSeparator(std::string_view text)
+{
+    // Look at the first rows only: enough to see the pattern, cheap on any file.
+    constexpr int kSample = 20;
+    char best = ',';
+    int bestScore = 0;
+    for (char candidate : {',', ';', '\t'}) {
+        Parser parser(candidate);
+        if (!parser.ok)
+            continue;
+        CsvTable sample;
+        ParseState state;
+        state.table = &sample;
+        state.maxRows = kSample;
+        size_t at = 0;
+        while (at < text.size() && int(sample.rows.size()) < kSample) {
+            const size_t chunk = std::min<size_t>(4096, text.size() - at);
+            if (csv_parse(&parser.p, text.data() + at, chunk, onField, onRow, &state) != chunk)
+                break;
+            at += chunk;
+        }
+        if (at >= text.size())
+            csv_fini(&parser.p, onField, onRow, &state);
+        if (sample.rows.empty())
+            continue;
+        const size_t width = sample.rows.front().fields.size();
+        const bool even = std::all_of(sample.rows.begin(), sample.rows.end(),
+                                      [&](const CsvRow &r) { return r.fields.size() == width; });
+        // Even rows count double: a comma inside names must not outvote semicolons.
+        const int score = int(width) * (even ? 2 : 1);
+        if (width > 1 && score > bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool CsvReader::read(std::string_view bytes)
+{
+    error_.clear();
+    table_ = CsvTable{};
+    if (bytes.size() > kMaxBytes)
+        return fail("The file is larger than a list can hold.");
+
+    encoding_ = encoding ? *encoding : detectEncoding(bytes);
+    bytes.remove_prefix(byteOrderMarkSize(bytes, encoding_));
+    const std::string text = toUtf8(bytes, encoding_);
+    if (text.empty() && !bytes.empty())
+        return fail("The file is not a text file.");
+    if (looksBinary(text))
+        return fail("The file is not a text file.");
+    if (text.find_first_not_of(" \t\r\n\f") == std::string::npos)
+        return fail("The file is empty.");
+
+    separator_ = separator ? *separator : detectSeparator(text);
+    Parser parser(separator_);
+    if (!parser.ok)
+        return fail("Out of memory.");
+    ParseState state;
+    state.table = &table_;
+    const size_t done = csv_parse(&parser.p, text.data(), text.size(), onField, onRow, &state);
+    if (done != text.size()) {
+        const int row = state.records + 1;
+        if (csv_error(&parser.p) == CSV_EPARSE)
+            return fail(rowText(row) + " has a quote inside a field that does not begin with one, or text after "
+                                       "a field's closing quote.");
+        return fail("The file is larger than a list can hold.");
+    }
+    const int openRow = state.records + 1;
+    if (csv_fini(&parser.p, onField, onRow, &state) != 0 || csv_error(&parser.p) == CSV_EPARSE)
+        return fail(rowText(openRow) + " opens a quote that is never closed.");
+
+    if (table_.rows.empty())
+        return fail("The file is empty.");
+    if (int(table_.rows.size()) > kMaxRows)
+        return fail("The file has " + std::to_string(table_.rows.size()) +
+                    " rows, more than a list can hold (32767 guests, 100 reserve names and 10 meals).");
+    table_.columns = int(table_.rows.front().fields.size());
+    for (const CsvRow &row : table_.rows) {
+        if (int(row.fields.size()) != table_.columns)
+            return fail(rowText(row.number) + " has " + std::to_string(row.fields.size()) + " fields where row " +
+                        std::to_string(table_.rows.front().number) + " has " + std::to_string(table_.columns) + ".");
+    }
+    return true;
+}
+
+} // namespace corv

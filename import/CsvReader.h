@@ -1,0 +1,50 @@
+// Reads a CSV file as spreadsheets and web forms write it, through libcsv: quoted
+// fields, doubled quotes, line breaks inside quotes, CRLF or LF, a byte-order
+// mark; comma, semicolon or tab between fields; UTF-8, UTF-16 or Windows-1252.
+// Shows nothing: a refused file leaves a reason in errorString().
+#pragma once
+
+#include "import/CsvTable.h"
+#include "import/TextEncoding.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corv {
+
+class CsvReader {
+public:
+    // The most rows a file may hold: a full guest list, reserve list and meal
+    // list, and a header row.
+    static constexpr int kMaxRows = 32767 + 100 + 10 + 1;
+    static constexpr size_t kMaxBytes = 64u << 20;
+
+    // Unset: detected from the bytes.
+    std::optional<char> separator;
+    std::optional<TextEncoding> encoding;
+
+    // Refused: a file too large, not text, empty, with a quote left open or a
+    // quote out of place, or with rows of different lengths.
+    bool read(std::string_view bytes);
+
+    const CsvTable &table() const { return table_; }
+    CsvTable takeTable() { return std::move(table_); }
+    char usedSeparator() const { return separator_; }
+    TextEncoding usedEncoding() const { return encoding_; }
+    const std::string &errorString() const { return error_; }
+
+    // The separator a text (UTF-8) most likely uses: the candidate that splits its
+    // first rows into the same number of fields, the most fields winning.
+    static char detectSeparator(std::string_view text);
+
+private:
+    bool fail(std::string reason);
+
+    CsvTable table_;
+    char separator_ = ',';
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    std::string error_;
+};
+
+} // namespace corv

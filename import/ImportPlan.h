@@ -1,0 +1,46 @@
+// What an import will do, worked out before anything changes: every row of the
+// file goes through the entry dialog's rules as if typed, against the list as it
+// stands and the rows before it.
+#pragma once
+
+#include "import/CsvTable.h"
+#include "import/ImportColumns.h"
+
+#include <string>
+#include <vector>
+
+namespace corv {
+
+class GuestList;
+
+struct PlannedGuest {
+    std::string name; // as the name field would hold it: filtered, 3-30 characters
+    std::string meal; // the meal field (20 characters) of the meal list's line; empty: none
+    int table = 0;
+};
+
+struct ImportNote {
+    int row = 0;        // the row's number in the file
+    std::string text;   // the row as the file has it, fields joined by the separator (UTF-8)
+    std::string reason; // the refusal message, or how the row was changed
+    bool refused = false;
+    int rowIndex = 0; // into CsvTable::rows
+};
+
+struct ImportPlan {
+    std::vector<PlannedGuest> guests;
+    std::vector<std::string> reserves;
+    std::vector<std::string> newMeals; // meals not on offer yet, in the order first named
+    std::vector<ImportNote> notes;     // refused and changed rows, in file order
+    int refusedCount = 0;
+    int changedCount = 0;
+    int dataRows = 0; // rows read as entries (header and blank rows not counted)
+
+    bool empty() const { return guests.empty() && reserves.empty() && newMeals.empty(); }
+};
+
+// Plans the import of the table's rows with the given columns. Neither the list
+// nor the table changes. `separator` only joins a row's fields for the notes.
+ImportPlan planImport(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator);
+
+} // namespace corv

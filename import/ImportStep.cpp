@@ -1,0 +1,95 @@
+#include "import/ImportStep.h"
+
+#include "import/ImportPlan.h"
+#include "model/GuestList.h"
+#include "model/Lines.h"
+
+#include <algorithm>
+
+namespace corv {
+
+namespace {
+
+bool lineLess(const std::string &a, const std::string &b)
+{
+    return compareLines(a, b) < 0;
+}
+
+// The new lines sorted once and merged into the sorted list.
+void mergeIn(std::vector<std::string> &lines, std::vector<std::string> added)
+{
+    std::stable_sort(added.begin(), added.end(), lineLess);
+    const auto middle = long(lines.size());
+    lines.insert(lines.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    std::inplace_merge(lines.begin(), lines.begin() + middle, lines.end(), lineLess);
+}
+
+// Counters, meal counts and the table index from the lines, in one pass.
+void countFromLines(ListState &s)
+{
+    s.guestCount = int(s.guests.size());
+    s.guestsWithMeal = s.guestsWithoutMeal = s.guestsWithoutTable = s.tablesInUse = 0;
+    for (int t = 1; t <= kTableRecords; ++t)
+        s.table(t)[0] = 0;
+    std::vector<int> served(s.meals.size(), 0);
+    for (size_t p = 0; p < s.guests.size(); ++p) {
+        const std::string_view line = s.guests[p];
+        const std::string_view meal = line.substr(std::min<size_t>(line.size(), kMealColumn), kMealWidth);
+        if (isBlank(meal)) {
+            ++s.guestsWithoutMeal;
+        } else {
+            ++s.guestsWithMeal;
+            for (size_t m = 0; m < s.meals.size(); ++m) {
+                if (std::string_view(s.meals[m]).substr(0, kMealWidth) == meal) {
+                    ++served[m];
+                    break;
+                }
+            }
+        }
+        const int t = guestTable(line);
+        if (t >= 1 && t <= kMaxTable) {
+            TableRecord &rec = s.table(t);
+            rec[0] = int16_t(rec[0] + 1);
+            rec[size_t(rec[0])] = int16_t(p);
+        } else {
+            ++s.guestsWithoutTable;
+        }
+    }
+    for (int t = 1; t <= kMaxTable; ++t)
+        s.tablesInUse += s.table(t)[0] > 0 ? 1 : 0;
+    for (size_t m = 0; m < s.meals.size(); ++m) {
+        if (mealCount(s.meals[m]) != served[m])
+            s.meals[m] = makeMealLine(mealName(s.meals[m]), served[m]);
+    }
+}
+
+} // namespace
+
+void applyImport(GuestList &list, const ImportPlan &plan)
+{
+    if (plan.empty())
+        return;
+    ListState state = list.state();
+
+    std::vector<std::string> meals;
+    for (const std::string &meal : plan.newMeals)
+        meals.push_back(makeMealLine(meal, 0));
+    mergeIn(state.meals, std::move(meals));
+
+    std::vector<std::string> guests;
+    guests.reserve(plan.guests.size());
+    for (const PlannedGuest &g : plan.guests)
+        guests.push_back(makeGuestLine(g.name, g.meal, g.table));
+    mergeIn(state.guests, std::move(guests));
+
+    std::vector<std::string> reserves;
+    for (const std::string &name : plan.reserves)
+        reserves.push_back(makeReserveLine(name));
+    mergeIn(state.reserves, std::move(reserves));
+
+    countFromLines(state);
+    list.replaceAll(std::move(state));
+    list.setDataChanged(true);
+}
+
+} // namespace corv

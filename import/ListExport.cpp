@@ -1,0 +1,36 @@
+#include "import/ListExport.h"
+
+#include "import/CsvWriter.h"
+#include "import/TextEncoding.h"
+#include "model/Lines.h"
+
+namespace corv {
+
+namespace {
+
+std::string text(std::string_view cp1252)
+{
+    return cp1252ToUtf8(trimmed(cp1252));
+}
+
+} // namespace
+
+std::string exportLists(const ListState &state)
+{
+    CsvWriter writer;
+    writer.addRow({"Name", "Meal", "Table", "List"});
+    for (const std::string &g : state.guests) {
+        const int table = guestTable(g);
+        writer.addRow(
+            {text(guestName(g)), text(guestMeal(g)), table > 0 ? std::to_string(table) : std::string(), "Guest"});
+    }
+    for (const std::string &r : state.reserves)
+        writer.addRow({text(r), std::string(), std::string(), "Reserve"});
+    for (const std::string &m : state.meals) {
+        if (mealCount(m) == 0)
+            writer.addRow({std::string(), text(mealName(m)), std::string(), "Meal"});
+    }
+    return "\xEF\xBB\xBF" + writer.takeBytes();
+}
+
+} // namespace corv

@@ -1,0 +1,518 @@
+// Reading CSV files, the import rules, applying an import and the export.
+#include "import/CsvReader.h"
+#include "import/ImportColumns.h"
+#include "import/ImportPlan.h"
+#include "import/ImportStep.h"
+#include "import/ListExport.h"
+#include "model/GuestList.h"
+#include "model/Lines.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace corv;
+
+Q_DECLARE_METATYPE(corv::TextEncoding)
+
+namespace {
+
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string bytesOf(const QByteArray &b)
+{
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+// "number:field|field|..." for each row.
+QStringList rowsOf(const CsvTable &table)
+{
+    QStringList out;
+    for (const CsvRow &row : table.rows) {
+        QStringList fields;
+        for (const std::string &f : row.fields)
+            fields << q(f);
+        out << QString::number(row.number) + u':' + fields.join(u'|');
+    }
+    return out;
+}
+
+QStringList linesOf(const std::vector<std::string> &lines)
+{
+    QStringList out;
+    for (const std::string &l : lines)
+        out << q(l);
+    return out;
+}
+
+// "row: reason" for each note, refused ones marked with "!".
+QStringList notesOf(const ImportPlan &plan)
+{
+    QStringList out;
+    for (const ImportNote &n : plan.notes)
+        out << QString::number(n.row) + QString::fromLatin1(n.refused ? "! " : ": ") + q(n.reason);
+    return out;
+}
+
+std::string guestLine(const std::string &name, const std::string &meal, int table)
+{
+    return makeGuestLine(name, meal, table);
+}
+
+struct Imported {
+    bool read = false;
+    std::string error;
+    ImportPlan plan;
+};
+
+Imported importInto(GuestList &list, const std::string &csv)
+{
+    Imported out;
+    CsvReader reader;
+    out.read = reader.read(csv);
+    out.error = reader.errorString();
+    if (!out.read)
+        return out;
+    const CsvTable table = reader.takeTable();
+    out.plan = planImport(list, table, guessColumns(table), reader.usedSeparator());
+    applyImport(list, out.plan);
+    return out;
+}
+
+} // namespace
+
+class TestCsvImport : public QObject {
+    Q_OBJECT
+private slots:
+    void reading_data();
+    void reading();
+    void refusedFiles_data();
+    void refusedFiles();
+    void columnsFromHeader_data();
+    void columnsFromHeader();
+    void rules_data();
+    void rules();
+    void limitsOfTheList_data();
+    void limitsOfTheList();
+    void planChangesNothing();
+    void importIsOneChange();
+    void spreadsheetFiles_data();
+    void spreadsheetFiles();
+    void refusedRowsKeepTheirFields();
+    void exportImportRoundTrip();
+};
+
+void TestCsvImport::reading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("comma, LF") << QByteArray("a,b\nc,d\n") << ',' << TextEncoding::Utf8
+                               << QStringList{"1:a|b", "2:c|d"};
+    QTest::newRow("CRLF, no line end at the end")
+        << QByteArray("a,b\r\nc,d") << ',' << TextEncoding::Utf8 << QStringList{"1:a|b", "2:c|d"};
+    QTest::newRow("quoted separator and doubled quote")
+        << QByteArray("\"Smith, Bob\",\"say \"\"hi\"\"\"\nx,y\n") << ',' << TextEncoding::Utf8
+        << QStringList{"1:Smith, Bob|say \"hi\"", "2:x|y"};
+    QTest::newRow("line break inside quotes")
+        << QByteArray("n,note\r\nAnn,\"two\r\nlines\"\r\nBob,x\r\n") << ',' << TextEncoding::Utf8
+        << QStringList{"1:n|note", "2:Ann|two\r\nlines", "3:Bob|x"};
+    QTest::newRow("blank rows are counted, not read")
+        << QByteArray("a,b\n\n\r\nc,d\n,\n") << ',' << TextEncoding::Utf8 << QStringList{"1:a|b", "4:c|d"};
+    QTest::newRow("semicolon, commas inside names")
+        << QByteArray("Smith, Ann;Fish;1\nJones, Bo;Beef;2\n") << ';' << TextEncoding::Utf8
+        << QStringList{"1:Smith, Ann|Fish|1", "2:Jones, Bo|Beef|2"};
+    QTest::newRow("tab keeps empty fields") << QByteArray("Ann\t\t3\nBob\tFish\t\n") << '\t' << TextEncoding::Utf8
+                                            << QStringList{"1:Ann||3", "2:Bob|Fish|"};
+    QTest::newRow("UTF-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBFZo\xC3\xAB,x\n") << ',' << TextEncoding::Utf8 << QStringList{"1:Zoë|x"};
+    QTest::newRow("Windows-1252") << QByteArray("Zo\xEB;Cr\xE8me;\x80\n") << ';' << TextEncoding::Windows1252
+                                  << QStringList{"1:Zoë|Crème|€"};
+    QTest::newRow("UTF-16 with byte-order mark") << QByteArray("\xFF\xFE"
+                                                               "A\0n\0n\0\t\0Z\0o\0\xEB\0\n\0",
+                                                               18)
+                                                 << '\t' << TextEncoding::Utf16Le << QStringList{"1:Ann|Zoë"};
+    QTest::newRow("one column") << QByteArray("Ann Smith\nBob Jones\n") << ',' << TextEncoding::Utf8
+                                << QStringList{"1:Ann Smith", "2:Bob Jones"};
+}
+
+void TestCsvImport::reading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(char, separator);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QStringList, rows);
+
+    CsvReader reader;
+    QVERIFY2(reader.read(bytesOf(bytes)), reader.errorString().c_str());
+    QCOMPARE(reader.usedSeparator(), separator);
+    QCOMPARE(reader.usedEncoding(), encoding);
+    QCOMPARE(rowsOf(reader.table()), rows);
+}
+
+void TestCsvImport::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("nothing") << QByteArray() << "The file is empty.";
+    QTest::newRow("byte-order mark and blank lines") << QByteArray("\xEF\xBB\xBF\r\n \r\n") << "The file is empty.";
+    QTest::newRow("only empty fields") << QByteArray(",,\n,,\n") << "The file is empty.";
+    QTest::newRow("a list file") << QByteArray("CORVELANTINE\0\x01\x02", 15) << "The file is not a text file.";
+    QTest::newRow("unclosed quote") << QByteArray("Ann,Fish\nBob,\"Beef\nCid,Fish\n")
+                                    << "Row 2 opens a quote that is never closed.";
+    QTest::newRow("quote inside a field")
+        << QByteArray("Ann,Fish\nBob \"B\" Jones,Beef\n")
+        << "Row 2 has a quote inside a field that does not begin with one, or text after a field's closing quote.";
+    QTest::newRow("ragged rows") << QByteArray("Name,Meal,Table\nAnn,Fish,1\n\nBob,Beef\n")
+                                 << "Row 4 has 2 fields where row 1 has 3.";
+    QByteArray many;
+    for (int i = 0; i < CsvReader::kMaxRows + 1; ++i)
+        many += "Guest" + QByteArray::number(i) + ",Fish\n";
+    QTest::newRow("more than a list holds")
+        << many << "The file has 32879 rows, more than a list can hold (32767 guests, 100 reserve names and 10 meals).";
+}
+
+void TestCsvImport::refusedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    CsvReader reader;
+    QVERIFY(!reader.read(bytesOf(bytes)));
+    QCOMPARE(q(reader.errorString()), error);
+    QVERIFY(reader.table().rows.empty());
+}
+
+void TestCsvImport::columnsFromHeader_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QList<int>>("columns"); // name, first, last, meal, table, list
+    QTest::addColumn<bool>("lastFirst");
+
+    QTest::newRow("export's header") << QByteArray("Name,Meal,Table,List\n") << true << QList<int>{0, -1, -1, 1, 2, 3}
+                                     << false;
+    QTest::newRow("form export") << QByteArray("Timestamp,Surname,First name,Menu,Table No\n") << true
+                                 << QList<int>{-1, 2, 1, 3, 4, -1} << true;
+    QTest::newRow("no header") << QByteArray("Ann,Fish,3\n") << false << QList<int>{0, -1, -1, 1, 2, -1} << false;
+}
+
+void TestCsvImport::columnsFromHeader()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(bool, header);
+    QFETCH(QList<int>, columns);
+    QFETCH(bool, lastFirst);
+    CsvReader reader;
+    QVERIFY(reader.read(bytesOf(csv)));
+    const ImportColumns c = guessColumns(reader.table());
+    QCOMPARE(c.headerRow, header);
+    QCOMPARE((QList<int>{c.name, c.firstName, c.lastName, c.meal, c.table, c.list}), columns);
+    if (c.firstName >= 0)
+        QCOMPARE(c.lastNameFirst, lastFirst);
+}
+
+// Each row goes through the entry dialog's rules against a small list: meals Beef
+// and Fish, the guest Brown at table 12, the reserve name Mary-Ann Smith, table 5
+// full.
+void TestCsvImport::rules_data()
+{
+    QTest::addColumn<QByteArray>("rows"); // after the header Name,Meal,Table,List
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("notes");
+
+    QTest::newRow("accepted as typed") << QByteArray("Ann Lee,Fish,7,\nBo Wu,,,Guest\nCy Dee,,,reserve\n")
+                                       << QStringList{"g:Ann Lee|Fish|7", "g:Bo Wu||0", "r:Cy Dee"} << QStringList{};
+    QTest::newRow("letters written plain") << QByteArray("Zoë Ådams,Fish,,\n") << QStringList{"g:Zoe Adams|Fish|0"}
+                                           << QStringList{"2: Name taken as \"Zoe Adams\""};
+    QTest::newRow("key filter") << QByteArray("\"Mary  Jo,, Lee\",,,\nAnn-Marie Cole,,,\nO'Neil,,,\n")
+                                << QStringList{"g:Mary Jo,Lee||0", "g:AnnMarie Cole||0", "g:O'Neil||0"}
+                                << QStringList{"2: Name taken as \"Mary Jo,Lee\"",
+                                               "3: Name taken as \"AnnMarie Cole\""};
+    QTest::newRow("name length")
+        << QByteArray("Al,,,\n\"A, \",,,\nAbcdefghijklmnopqrstuvwxyzabcde,,,\nAbcdefghijklmnopqrstuvwxyzabcd,,,\n")
+        << QStringList{"g:Abcdefghijklmnopqrstuvwxyzabcd||0"}
+        << QStringList{"2! Name Must Be 3 To 30 Characters", "3! Name Must Be 3 To 30 Characters",
+                       "4! Name Must Be 3 To 30 Characters"};
+    QTest::newRow("table field") << QByteArray("Tia One,,07,\nTia Two,,0,\nTia Six,,100,\nTia Ten,,x,\n")
+                                 << QStringList{"g:Tia One||7"}
+                                 << QStringList{"3! Table # Must Be Blank or = 1 To 99",
+                                                "4! Table # Must Be Blank or = 1 To 99",
+                                                "5! Table # Must Be Blank or = 1 To 99"};
+    QTest::newRow("full table") << QByteArray("Late Comer,,5,\n") << QStringList{}
+                                << QStringList{"2! Selected Table is FULL, The Limit is 50 guests"};
+    QTest::newRow("duplicates by key") << QByteArray("MARYANN SMITH,,,\nbrown,,,\nNew One,,,\nnew-one,,,reserve\n")
+                                       << QStringList{"g:New One||0"}
+                                       << QStringList{"2! Name Is Allready In The Reserve List",
+                                                      "3! Name Is Allready In The guest List",
+                                                      "5! Name Is Allready In The guest List"};
+    QTest::newRow("new meals, matched by key")
+        << QByteArray("Ann Lee,fish,,\nBo Wu,Crème brûlée,,\nCy Dee,creme-brulee,,\n")
+        << QStringList{"g:Ann Lee|Fish|0", "g:Bo Wu|Creme brulee|0", "g:Cy Dee|Creme brulee|0"}
+        << QStringList{"3: Meal taken as \"Creme brulee\""};
+    QTest::newRow("meal rows") << QByteArray(",Vegan,,Meal\n,Fish,,meal\n,Ok,,Meal\n") << QStringList{"m:Vegan"}
+                               << QStringList{"3! Meal Is Allready In The Meal List",
+                                              "4! Meal Must Be 3 To 20 Characters"};
+    QTest::newRow("reserve name has no seat")
+        << QByteArray("Res One,Fish,3,Reserve\n") << QStringList{"r:Res One"}
+        << QStringList{"2: A reserve name has no meal or table: they were left out"};
+    QTest::newRow("unknown list") << QByteArray("Ann Lee,,,Waiting\n") << QStringList{}
+                                  << QStringList{"2! List Must Be Blank, Guest, Reserve or Meal"};
+    QTest::newRow("refused row adds no meal")
+        << QByteArray("Al,Vegan,,\nAnn Lee,,5,\n") << QStringList{}
+        << QStringList{"2! Name Must Be 3 To 30 Characters", "3! Selected Table is FULL, The Limit is 50 guests"};
+}
+
+void TestCsvImport::rules()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, notes);
+
+    GuestList list;
+    list.addMeal("Beef", 0);
+    list.addMeal("Fish", 0);
+    list.addGuest("Brown", 1, 12);
+    for (int i = 1; i <= kTableCapacity; ++i)
+        list.addGuest("Full" + std::to_string(100 + i), 0, 5);
+    list.addReserve("Mary-Ann Smith");
+    list.setDataChanged(false);
+    const std::vector<std::string> guestsBefore = list.guests();
+    const std::vector<std::string> reservesBefore = list.reserves();
+    const std::vector<std::string> mealsBefore = list.meals();
+
+    const Imported got = importInto(list, "Name,Meal,Table,List\n" + bytesOf(rows));
+    QVERIFY2(got.read, got.error.c_str());
+    QCOMPARE(notesOf(got.plan), notes);
+
+    // What the list gained, line by line.
+    QStringList gained;
+    for (const std::string &g : list.guests()) {
+        if (std::find(guestsBefore.begin(), guestsBefore.end(), g) == guestsBefore.end())
+            gained << "g:" + q(trimmed(guestName(g))) + u'|' + q(trimmed(guestMeal(g))) + u'|' +
+                          QString::number(guestTable(g));
+    }
+    for (const std::string &r : list.reserves()) {
+        if (std::find(reservesBefore.begin(), reservesBefore.end(), r) == reservesBefore.end())
+            gained << "r:" + q(trimmed(r));
+    }
+    for (const std::string &m : list.meals()) {
+        if (std::find_if(mealsBefore.begin(), mealsBefore.end(),
+                         [&](const std::string &b) { return mealName(b) == mealName(m); }) == mealsBefore.end() &&
+            mealCount(m) == 0)
+            gained << "m:" + q(trimmed(mealName(m)));
+    }
+    gained.sort();
+    added.sort();
+    QCOMPARE(gained, added);
+    QVERIFY(derivedDataConsistent(list.state()));
+    QCOMPARE(list.dataChanged(), !added.isEmpty());
+}
+
+// The list's own limits, as the rows before fill it.
+void TestCsvImport::limitsOfTheList_data()
+{
+    QTest::addColumn<int>("guests");   // already in the list
+    QTest::addColumn<int>("reserves"); // already in the list
+    QTest::addColumn<int>("meals");    // already on offer
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QStringList>("notes");
+
+    QTest::newRow("guest limit") << 32766 << 0 << 0 << QByteArray("Last One,,,\nOne Over,,,\n")
+                                 << QStringList{"3! The guest List is FULL, The Limit is 32767 guests"};
+    QTest::newRow("reserve limit") << 0 << 99 << 0 << QByteArray("Last One,,,R\nOne Over,,,R\n")
+                                   << QStringList{"3! The Reserve List is FULL, The Limit is 100 names"};
+    QTest::newRow("ten meals") << 0 << 0 << 9 << QByteArray("Ann Lee,Tenth,,\nBo Wu,Eleventh,,\nCy Dee,Meal3,,\n")
+                               << QStringList{"3! Meal Is Not In The Meal List, And The Meal List is FULL (10 meals)"};
+    QTest::newRow("table filled by the rows before")
+        << 0 << 0 << 0 << QByteArray() << QStringList{"52! Selected Table is FULL, The Limit is 50 guests"};
+}
+
+void TestCsvImport::limitsOfTheList()
+{
+    QFETCH(int, guests);
+    QFETCH(int, reserves);
+    QFETCH(int, meals);
+    QFETCH(QByteArray, rows);
+    QFETCH(QStringList, notes);
+
+    ListState state;
+    for (int m = 0; m < meals; ++m)
+        state.meals.push_back(makeMealLine("Meal" + std::to_string(m), 0));
+    for (int i = 0; i < guests; ++i)
+        state.guests.push_back(guestLine("Guest" + std::to_string(i), {}, 0));
+    for (int i = 0; i < reserves; ++i)
+        state.reserves.push_back(makeReserveLine("Reserve" + std::to_string(i)));
+    rebuildDerived(state);
+    GuestList list;
+    list.replaceAll(std::move(state));
+
+    std::string csv = "Name,Meal,Table,List\n" + bytesOf(rows);
+    if (rows.isEmpty()) {
+        for (int i = 0; i <= kTableCapacity; ++i)
+            csv += "Seat" + std::to_string(i) + ",,9,\n";
+    }
+    const Imported got = importInto(list, csv);
+    QVERIFY(got.read);
+    QCOMPARE(notesOf(got.plan), notes);
+    QVERIFY(list.guestCount() <= kMaxGuests);
+    QVERIFY(list.reserveCount() <= kMaxReserves);
+    QVERIFY(list.mealsOnOffer() <= kMaxMeals);
+    QVERIFY(list.guestsAtTable(9) <= kTableCapacity);
+    QVERIFY(derivedDataConsistent(list.state()));
+}
+
+void TestCsvImport::planChangesNothing()
+{
+    GuestList list;
+    list.addMeal("Fish", 0);
+    list.setDataChanged(false);
+    CsvReader reader;
+    QVERIFY(reader.read("Name,Meal\nAnn Lee,Beef\nBo Wu,Fish\n"));
+    const ImportPlan plan = planImport(list, reader.table(), guessColumns(reader.table()), ',');
+    QCOMPARE(plan.guests.size(), size_t(2));
+    QCOMPARE(plan.newMeals, std::vector<std::string>{"Beef"});
+    QCOMPARE(plan.dataRows, 2);
+    QCOMPARE(list.guestCount(), 0);
+    QCOMPARE(list.mealsOnOffer(), 1);
+    QVERIFY(!list.dataChanged());
+}
+
+// A view hears of the whole import as one change, and the lines, counters and
+// index are those the model's own operations give.
+void TestCsvImport::importIsOneChange()
+{
+    struct Counter : GuestListObserver {
+        int inserted = 0, replaced = 0, done = 0;
+        void lineInserted(ListKind, int) override { ++inserted; }
+        void listReplaced() override { ++replaced; }
+        void operationDone() override { ++done; }
+    } counter;
+
+    GuestList imported;
+    imported.addMeal("Fish", 0);
+    imported.addGuest("Brown", 0, 3);
+    GuestList typed;
+    typed.addMeal("Fish", 0);
+    typed.addGuest("Brown", 0, 3);
+    imported.addObserver(&counter);
+
+    importInto(imported, "Name,Meal,Table\nZed Ray,Fish,3\nAmy Ash,Beef,3\nCal Cox,,\n");
+    typed.addMeal("Beef", 0);
+    typed.addGuest("Zed Ray", typed.findMeal("Fish"), 3);
+    typed.addGuest("Amy Ash", typed.findMeal("Beef"), 3);
+    typed.addGuest("Cal Cox", -1, 0);
+
+    QCOMPARE(counter.replaced, 1);
+    QCOMPARE(counter.done, 1);
+    QCOMPARE(counter.inserted, 0);
+    QCOMPARE(linesOf(imported.guests()), linesOf(typed.guests()));
+    QCOMPARE(linesOf(imported.meals()), linesOf(typed.meals()));
+    QCOMPARE(imported.table(3), typed.table(3));
+    QCOMPARE(imported.guestCount(), typed.guestCount());
+    QCOMPARE(imported.guestsWithMeal(), typed.guestsWithMeal());
+    QCOMPARE(imported.guestsWithoutTable(), typed.guestsWithoutTable());
+    QCOMPARE(imported.tablesInUse(), typed.tablesInUse());
+    QVERIFY(imported.dataChanged());
+    imported.removeObserver(&counter);
+}
+
+// Files as Python's csv module writes them (tests/data/csv/make_csv.py): every
+// row is either added or named with its reason.
+void TestCsvImport::spreadsheetFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::newRow("comma, UTF-8") << "guests_comma_utf8.csv" << ',' << TextEncoding::Utf8;
+    QTest::newRow("comma, Windows-1252") << "guests_comma_cp1252.csv" << ',' << TextEncoding::Windows1252;
+    QTest::newRow("semicolon, UTF-8") << "guests_semicolon_utf8.csv" << ';' << TextEncoding::Utf8;
+    QTest::newRow("semicolon, Windows-1252") << "guests_semicolon_cp1252.csv" << ';' << TextEncoding::Windows1252;
+}
+
+void TestCsvImport::spreadsheetFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(char, separator);
+    QFETCH(TextEncoding, encoding);
+
+    QFile f(QStringLiteral(CORV_TEST_DATA "/csv/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    CsvReader reader;
+    QVERIFY2(reader.read(bytesOf(f.readAll())), reader.errorString().c_str());
+    QCOMPARE(reader.usedSeparator(), separator);
+    QCOMPARE(reader.usedEncoding(), encoding);
+    const ImportColumns columns = guessColumns(reader.table());
+    QVERIFY(columns.headerRow);
+
+    GuestList list;
+    const ImportPlan plan = planImport(list, reader.table(), columns, separator);
+    applyImport(list, plan);
+
+    QCOMPARE(linesOf(list.guests()),
+             (QStringList{q(guestLine("Emile Durand", "Beef", 4)), q(guestLine("Jose Garcia", "Creme Brulee", 2)),
+                          q(guestLine("MaryAnn Smith", "Chicken", 1)), q(guestLine("Zoe Adams", "Fish", 1))}));
+    QCOMPARE(linesOf(list.reserves()), QStringList{q(makeReserveLine("John O'Brien"))});
+    QCOMPARE(linesOf(list.meals()), (QStringList{q(makeMealLine("Beef", 1)), q(makeMealLine("Chicken", 1)),
+                                                 q(makeMealLine("Creme Brulee", 1)), q(makeMealLine("Fish", 1))}));
+    QCOMPARE(notesOf(plan),
+             (QStringList{"2: Name taken as \"MaryAnn Smith\"", "3: Name taken as \"Zoe Adams\"",
+                          "4: Name taken as \"Jose Garcia\"", "4: Meal taken as \"Creme Brulee\"",
+                          "6! Name Must Be 3 To 30 Characters", "7! Table # Must Be Blank or = 1 To 99",
+                          "8! Name Is Allready In The guest List", "9: Name taken as \"Emile Durand\""}));
+    // Every row accounted for: added, or refused with its reason.
+    QCOMPARE(plan.dataRows, 8);
+    QCOMPARE(int(plan.guests.size() + plan.reserves.size()) + plan.refusedCount, plan.dataRows);
+    QCOMPARE(q(plan.notes[1].text),
+             QStringList({"Zoë", "Adams", "Fish", "1", "Guest", "vegetarian\nno nuts"}).join(QChar(separator)));
+}
+
+void TestCsvImport::refusedRowsKeepTheirFields()
+{
+    GuestList list;
+    CsvReader reader;
+    QVERIFY(reader.read("Name;Meal\nAl;Fish\nAnn Lee;Fish\n\"Bo; \"\"B\"\"\";Be\n"));
+    const ImportPlan plan = planImport(list, reader.table(), guessColumns(reader.table()), ';');
+    QCOMPARE(plan.refusedCount, 2);
+    QCOMPARE(plan.notes.size(), size_t(2));
+    QCOMPARE(plan.notes[0].row, 2);
+    QCOMPARE(plan.notes[1].row, 4);
+    QCOMPARE(q(plan.notes[1].text), QStringLiteral("Bo; \"B\";Be"));
+    QCOMPARE(reader.table().rows[size_t(plan.notes[1].rowIndex)].fields, (std::vector<std::string>{"Bo; \"B\"", "Be"}));
+}
+
+void TestCsvImport::exportImportRoundTrip()
+{
+    GuestList list;
+    for (const char *meal : {"Beef", "Fish", "Vegan Wrap", "Unused Meal"})
+        list.addMeal(meal, 0);
+    list.addGuest("Mary Ann,Smith", list.findMeal("Fish"), 12);
+    list.addGuest("O'Brien", -1, 0);
+    list.addGuest("Bob", list.findMeal("Vegan Wrap"), 1);
+    list.addGuest("Zed 2nd", list.findMeal("Beef"), 0);
+    for (int i = 0; i < 60; ++i)
+        list.addGuest("Guest " + std::to_string(i), list.findMeal(i % 2 ? "Beef" : "Fish"), 1 + i % 3);
+    list.addReserve("Res One");
+    list.addReserve("Res,Two");
+
+    const std::string csv = exportLists(list.state());
+    QVERIFY(csv.rfind("\xEF\xBB\xBF\"Name\",\"Meal\",\"Table\",\"List\"\r\n", 0) == 0);
+    QVERIFY(csv.find("\"Mary Ann,Smith\",\"Fish\",\"12\",\"Guest\"\r\n") != std::string::npos);
+
+    GuestList again;
+    const Imported got = importInto(again, csv);
+    QVERIFY2(got.read, got.error.c_str());
+    QCOMPARE(notesOf(got.plan), QStringList{});
+    QCOMPARE(linesOf(again.guests()), linesOf(list.guests()));
+    QCOMPARE(linesOf(again.reserves()), linesOf(list.reserves()));
+    QCOMPARE(linesOf(again.meals()), linesOf(list.meals()));
+    for (int t = 1; t <= kMaxTable; ++t)
+        QCOMPARE(again.table(t), list.table(t));
+}
+
+QTEST_APPLESS_MAIN(TestCsvImport)
+#include "test_csvimport.moc"
