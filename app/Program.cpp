@@ -9,6 +9,8 @@
 #include "ui/about/WABOUT.h"
 #include "ui/main/WFIND.h"
 #include "ui/main/WFORM.h"
+#include "ui/seating/ReserveOffer.h"
+#include "ui/seating/WSEAT.h"
 
 #include <QApplication>
 
@@ -48,6 +50,7 @@ void Program::loadMainWindow()
     edit_.moveFlag = false;
     registerHelpFile(QCoreApplication::applicationDirPath() + QStringLiteral("/corvelantine.hlp"));
     files_ = std::make_unique<FileCommands>(list_, window_.get());
+    reserveOffer_ = std::make_unique<ReserveOffer>(*window_);
     wireCommands();
     QObject::connect(window_.get(), &WFORM::closed, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -77,6 +80,15 @@ void Program::wireCommands()
     c.report = [this, w] {
         if (!listIsEmpty())
             openReportWindow(list_, w);
+    };
+    c.seatUnseated = [this, w] {
+        if (list_.guestsWithoutTable() == 0) {
+            services().messages->show(w, QStringLiteral("Every guest already has a table."), QStringLiteral("Seating"),
+                                      MsgButtons::Ok, MsgIcon::None);
+            return;
+        }
+        WSEAT dialog(list_, {}, w);
+        dialog.exec();
     };
     c.about = [w] {
         WABOUT about(w);

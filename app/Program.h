@@ -11,6 +11,7 @@
 namespace corv {
 
 class FileCommands;
+class ReserveOffer;
 class WFORM;
 
 class Program {
@@ -37,6 +38,7 @@ private:
     EditState edit_;
     std::unique_ptr<WFORM> window_;
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<ReserveOffer> reserveOffer_;
 };
 
 } // namespace corv

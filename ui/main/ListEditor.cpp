@@ -93,7 +93,10 @@ void ListEditor::deleteGuest()
         MsgAnswer::Yes)
         return;
     edit_.selGuest = row;
+    const std::string line = list_.guests()[size_t(row)];
     list_.removeGuest(row);
+    if (guestLeft_)
+        guestLeft_(line);
 }
 
 void ListEditor::deleteReserve()
@@ -184,8 +187,12 @@ void ListEditor::moveByDialog(char toList)
     edit_.entryMode = 'a';
     edit_.entryList = toList;
     edit_.moveFlag = true;
+    const std::string line = toList == 'r' ? list_.guests()[size_t(edit_.selGuest)] : std::string();
+    const int guests = list_.guestCount();
     openEntry();
     edit_.moveFlag = false;
+    if (toList == 'r' && guestLeft_ && list_.guestCount() == guests - 1)
+        guestLeft_(line);
 }
 
 void ListEditor::dropped(QWidget *target, const QString &tag)

@@ -23,6 +23,8 @@ public:
 
     // Shows the entry dialog for the request left in the edit state; tests may replace it.
     void setEntryDialogOpener(std::function<void()> opener) { openEntryDialog_ = std::move(opener); }
+    // Told the old line of a guest who was deleted or moved to the reserve list.
+    void setGuestLeftHandler(std::function<void(const std::string &)> handler) { guestLeft_ = std::move(handler); }
 
     void addEntry(char list);
     void changeEntry(ListKind kind);
@@ -48,6 +50,7 @@ private:
     GuestList &list_;
     EditState &edit_;
     std::function<void()> openEntryDialog_;
+    std::function<void(const std::string &)> guestLeft_;
 };
 
 } // namespace corv

@@ -260,6 +260,10 @@ void WFORM::buildMenus()
             close();
         }
     });
+    QMenu *seating = bar->addMenu(QStringLiteral("&Seating"));
+    seating->setObjectName(QStringLiteral("mnuSeating"));
+    addItem(seating, "mnuSeatUnseated", QStringLiteral("&Seat Guests Without a Table\u2026"),
+            [this] { run(commands_.seatUnseated); });
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     addItem(help, "mnuGetHelp", QStringLiteral("&Help"), [this] { run(commands_.help); });

@@ -49,8 +49,9 @@ public:
     // Hooks for the commands that live elsewhere; each may be left unset.
     struct Commands {
         std::function<void()> newList, open, save, find, report, help, about;
-        std::function<bool()> quit;     // true when the program is to end
-        std::function<bool()> mayClose; // asked when the window is closed
+        std::function<void()> seatUnseated; // Seating > Seat Guests Without a Table
+        std::function<bool()> quit;         // true when the program is to end
+        std::function<bool()> mayClose;     // asked when the window is closed
     };
     void setCommands(Commands commands) { commands_ = std::move(commands); }
     ListEditor *editor() const { return editor_; }
