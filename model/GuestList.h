@@ -2,6 +2,7 @@
 // validate first; the operations themselves cannot fail.
 #pragma once
 
+#include "model/ListJournal.h"
 #include "model/ListState.h"
 
 #include <string>
@@ -26,6 +27,12 @@ public:
     virtual void operationDone() {} // counters may have changed: refresh totals
 };
 
+class EditHistory;
+
+// Every change of the lists, index, counters or heading goes through the private
+// primitives below (insertAt, eraseLine, replaceLine, the index shifts and table
+// edits), which record it into the attached EditHistory: a new operation that
+// writes the state directly would escape undo.
 class GuestList {
 public:
     GuestList() = default;
@@ -59,7 +66,17 @@ public:
     void setListHeading(std::string_view heading);
 
     bool dataChanged() const { return dataChanged_; }
-    void setDataChanged(bool changed) { dataChanged_ = changed; }
+    // false: the list was saved (the history marks this point); true: the file no
+    // longer holds any point of the history.
+    void setDataChanged(bool changed);
+
+    // The history every change is recorded into (EditHistory attaches itself).
+    EditHistory *history() const { return history_; }
+    void setHistory(EditHistory *history) { history_ = history; }
+    ListCounters counters() const;
+    // Take a recorded step back, or make it again (the history calls these).
+    void revert(const ListJournal &changes);
+    void replay(const ListJournal &changes);
 
     // name: taken as 30 characters; mealPosition: -1 for none; table: 0 for none.
     // Precondition: fewer than kMaxGuests guests, room at the table and, with a
@@ -90,9 +107,23 @@ private:
     void mealProcedure(int position, bool rename, std::string_view newName);
     void finish();
     void insertAt(ListKind kind, int position, std::string line);
+    void setLine(ListKind kind, int position, std::string line);
+    ListJournal *journal() const;
+    // Index positions of every seated guest at or past `from` move one up or down.
+    void shiftIndexUp(int from);
+    void shiftIndexDown(int from);
+    // The guest at position `from` now stands at `to`; the index follows.
+    void remapIndex(int from, int to);
+    void tableInsert(int table, int slot, int value);
+    void tableInsertUndo(int table, int slot, int oldPastCount);
+    void tableErase(int table, int oldCount, int slot, bool moved);
+    void tableEraseUndo(int table, int oldCount, int slot, int value, bool moved);
+    void setCounters(const ListCounters &c);
 
+    friend class EditHistory;
     ListState s_;
     bool dataChanged_ = false;
+    EditHistory *history_ = nullptr;
     std::vector<GuestListObserver *> observers_;
 };
 

@@ -1,0 +1,172 @@
+#include "model/EditHistory.h"
+
+#include "model/GuestList.h"
+
+#include <algorithm>
+
+namespace corv {
+
+EditHistory::EditHistory(GuestList &list) : list_(list), saved_(list.dataChanged() ? -1 : 0)
+{
+    list_.setHistory(this);
+}
+
+EditHistory::~EditHistory()
+{
+    if (list_.history() == this)
+        list_.setHistory(nullptr);
+}
+
+void EditHistory::beginStep(std::string name)
+{
+    if (depth_++ > 0)
+        return;
+    open_ = {};
+    openName_ = std::move(name);
+    open_.before = list_.counters();
+}
+
+void EditHistory::endStep()
+{
+    if (depth_ == 0 || --depth_ > 0)
+        return;
+    open_.after = list_.counters();
+    if (open_.empty() && open_.before == open_.after) {
+        open_ = {};
+        return;
+    }
+    // A new step ends every branch that was undone; the saved point may go with it.
+    steps_.erase(steps_.begin() + long(index_), steps_.end());
+    if (saved_ > long(index_))
+        saved_ = -1;
+    open_.close(openName_);
+    steps_.push_back(std::move(open_));
+    open_ = {};
+    ++index_;
+    settle();
+}
+
+std::string EditHistory::undoName() const
+{
+    return canUndo() ? std::string(steps_[index_ - 1].name()) : std::string();
+}
+
+std::string EditHistory::redoName() const
+{
+    return canRedo() ? std::string(steps_[index_].name()) : std::string();
+}
+
+EditHistory::Place EditHistory::undo()
+{
+    if (!canUndo())
+        return {};
+    const ListJournal &s = steps_[index_ - 1];
+    replaying_ = true;
+    list_.revert(s);
+    replaying_ = false;
+    --index_;
+    settle();
+    return placeOf(s, false);
+}
+
+EditHistory::Place EditHistory::redo()
+{
+    if (!canRedo())
+        return {};
+    const ListJournal &s = steps_[index_];
+    replaying_ = true;
+    list_.replay(s);
+    replaying_ = false;
+    ++index_;
+    settle();
+    return placeOf(s, true);
+}
+
+EditHistory::Place EditHistory::placeOf(const ListJournal &changes, bool afterRedo) const
+{
+    // The entry a step added or removed says best where it happened; a rewritten
+    // line (a meal count, a meal renamed in a guest line) only when there is none.
+    // Undone, the first change's position holds in the list before the step;
+    // redone, the last one's holds in the list after it.
+    const auto all = changes.changes();
+    Place rewritten;
+    auto look = [&](const ListJournal::Change &c) {
+        if (c.op == ListJournal::Op::InsertLine || c.op == ListJournal::Op::EraseLine)
+            return true;
+        if (c.op == ListJournal::Op::SetLine && !rewritten.any)
+            rewritten = Place{true, c.kind, c.a};
+        return false;
+    };
+    Place place;
+    if (afterRedo) {
+        auto it = std::find_if(all.rbegin(), all.rend(), look);
+        if (it != all.rend())
+            place = Place{true, it->kind, it->a};
+    } else {
+        auto it = std::find_if(all.begin(), all.end(), look);
+        if (it != all.end())
+            place = Place{true, it->kind, it->a};
+    }
+    if (!place.any)
+        place = rewritten;
+    if (place.any) {
+        const int size = int(list_.lines(place.kind).size());
+        place.position = std::min(place.position, size - 1);
+    }
+    return place;
+}
+
+void EditHistory::clear()
+{
+    steps_.clear();
+    steps_.shrink_to_fit();
+    index_ = 0;
+    saved_ = 0;
+    notify();
+}
+
+void EditHistory::markSaved()
+{
+    saved_ = long(index_);
+    notify();
+}
+
+void EditHistory::forgetSaved()
+{
+    saved_ = -1;
+    notify();
+}
+
+void EditHistory::settle()
+{
+    list_.dataChanged_ = !atSavedPoint();
+    notify();
+}
+
+size_t EditHistory::memoryBytes() const
+{
+    // Texts longer than the short-string buffer live on the heap.
+    auto heap = [](size_t capacity) { return capacity > 15 ? capacity + 1 : 0; };
+    size_t bytes = steps_.size() * sizeof(ListJournal);
+    for (const ListJournal &s : steps_)
+        bytes += heap(s.byteSize());
+    return bytes;
+}
+
+void EditHistory::addObserver(EditHistoryObserver *observer)
+{
+    observers_.push_back(observer);
+}
+
+void EditHistory::removeObserver(EditHistoryObserver *observer)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void EditHistory::notify()
+{
+    for (auto *o : observers_)
+        o->historyChanged();
+}
+
+} // namespace corv

@@ -1,0 +1,142 @@
+// The undo and redo history of one guest list.
+//
+// The list records every change it makes into the history it is attached to, so
+// no change can pass it by: each changing operation of GuestList that is called
+// outside a step becomes a step of its own, named after the operation ("Add
+// Guest Smith"). A step records what it changed (lines, index moves, counters,
+// heading), never a copy of the list; undo puts back exactly the list before the
+// step, redo the list after it.
+//
+// Compound steps: to make many changes one step (an import of many rows, a
+// seating of many guests, a switch), open a step around them:
+//
+//     history.step(stepname::importGuests(rows.size()), [&] {
+//         for (const auto &row : rows)
+//             list.addGuest(row.name, row.meal, row.table);
+//     });
+//
+// or, where a lambda does not fit, beginStep(name) ... endStep(), always paired
+// (StepGuard does the pairing for a scope). Steps nest: only the outermost one
+// counts and gives the name. A step in which nothing changed is not kept. The
+// name is shown after "Undo " and "Redo " in the Edit menu; StepNames.h builds the
+// program's names. Undo and redo are refused while a step is open.
+//
+// The saved state: the history knows the step at which the list was last saved
+// (or opened, or made new). Undo or redo back to that point clears the list's
+// dataChanged flag; moving away from it sets it. New and Open (GuestList's
+// resetList and replaceAll) start an empty history; a save (setDataChanged(false))
+// marks the current point as saved.
+#pragma once
+
+#include "model/ListJournal.h"
+#include "model/ListState.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace corv {
+
+class GuestList;
+
+class EditHistoryObserver {
+public:
+    virtual ~EditHistoryObserver() = default;
+    // Steps were added, undone, redone or dropped: names and availability may differ.
+    virtual void historyChanged() = 0;
+};
+
+class EditHistory {
+public:
+    // Attaches itself to the list, which then records into it; one history per list.
+    explicit EditHistory(GuestList &list);
+    ~EditHistory();
+    EditHistory(const EditHistory &) = delete;
+    EditHistory &operator=(const EditHistory &) = delete;
+
+    void beginStep(std::string name);
+    void endStep();
+    template <typename Changes> void step(std::string name, Changes &&changes);
+    bool stepOpen() const { return depth_ > 0; }
+
+    bool canUndo() const { return !stepOpen() && index_ > 0; }
+    bool canRedo() const { return !stepOpen() && index_ < steps_.size(); }
+    // Names of the step undo or redo would take back or do again; empty when none.
+    std::string undoName() const;
+    std::string redoName() const;
+
+    // Where an undone or redone step leaves the user: the list and position of the
+    // entry it touched (in the list as it is afterwards). `list` is false when the
+    // step touched no line (a heading change) or nothing was done.
+    struct Place {
+        bool any = false;
+        ListKind kind = ListKind::Guests;
+        int position = -1;
+    };
+    Place undo();
+    Place redo();
+
+    // Steps done (undoable) and steps in the history altogether.
+    size_t index() const { return index_; }
+    size_t size() const { return steps_.size(); }
+    // Drops every step; the list as it stands counts as saved.
+    void clear();
+    // The current point is what the file holds.
+    void markSaved();
+    // What the file holds is no point of the history (a failed or lost save).
+    void forgetSaved();
+    bool atSavedPoint() const { return saved_ == long(index_); }
+
+    // Heap bytes the steps hold, for measuring the cost of a long history.
+    size_t memoryBytes() const;
+
+    void addObserver(EditHistoryObserver *observer);
+    void removeObserver(EditHistoryObserver *observer);
+
+    // For GuestList: the journal to record into, or null while nothing records.
+    ListJournal *journal() { return depth_ > 0 && !replaying_ ? &open_ : nullptr; }
+
+private:
+    void settle();
+    void notify();
+    Place placeOf(const ListJournal &changes, bool afterRedo) const;
+
+    GuestList &list_;
+    std::deque<ListJournal> steps_; // each with its name; a deque wastes no room as it grows
+    size_t index_ = 0;              // steps_[0, index_) are done
+    long saved_ = 0;                // index_ at which the list equals its file; -1: none
+    int depth_ = 0;
+    bool replaying_ = false;
+    ListJournal open_;
+    std::string openName_;
+    std::vector<EditHistoryObserver *> observers_;
+};
+
+// Pairs beginStep and endStep for a scope; a null history records nothing.
+class StepGuard {
+public:
+    StepGuard(EditHistory *history, std::string name) : history_(history)
+    {
+        if (history_)
+            history_->beginStep(std::move(name));
+    }
+    ~StepGuard()
+    {
+        if (history_)
+            history_->endStep();
+    }
+    StepGuard(const StepGuard &) = delete;
+    StepGuard &operator=(const StepGuard &) = delete;
+
+private:
+    EditHistory *history_;
+};
+
+template <typename Changes> void EditHistory::step(std::string name, Changes &&changes)
+{
+    StepGuard guard(this, std::move(name));
+    changes();
+}
+
+} // namespace corv

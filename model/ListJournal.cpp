@@ -1,0 +1,192 @@
+#include "model/ListJournal.h"
+
+namespace corv {
+
+void ListJournal::op(Op o)
+{
+    bytes_.push_back(char(o));
+}
+
+// Numbers are small (positions, tables, slots): zig-zag varints keep most in one
+// or two bytes, negative leftovers in the index included.
+void ListJournal::number(int value)
+{
+    auto z = uint32_t((uint32_t(value) << 1) ^ uint32_t(value >> 31));
+    while (z >= 0x80) {
+        bytes_.push_back(char((z & 0x7f) | 0x80));
+        z >>= 7;
+    }
+    bytes_.push_back(char(z));
+}
+
+void ListJournal::text(std::string_view t)
+{
+    number(int(t.size()));
+    bytes_.append(t);
+}
+
+void ListJournal::insertLine(ListKind kind, int position, std::string_view t)
+{
+    op(Op::InsertLine);
+    number(int(kind));
+    number(position);
+    text(t);
+}
+
+void ListJournal::eraseLine(ListKind kind, int position, std::string_view t)
+{
+    op(Op::EraseLine);
+    number(int(kind));
+    number(position);
+    text(t);
+}
+
+void ListJournal::setLine(ListKind kind, int position, std::string_view oldText, std::string_view newText)
+{
+    op(Op::SetLine);
+    number(int(kind));
+    number(position);
+    text(oldText);
+    text(newText);
+}
+
+void ListJournal::shiftUp(int from)
+{
+    op(Op::ShiftUp);
+    number(from);
+}
+
+void ListJournal::shiftDown(int from, const std::vector<std::pair<int, int>> &heldFrom)
+{
+    op(Op::ShiftDown);
+    number(from);
+    number(int(heldFrom.size()));
+    for (auto [t, j] : heldFrom) {
+        number(t);
+        number(j);
+    }
+}
+
+void ListJournal::tableInsert(int table, int slot, int value, int oldPastCount)
+{
+    op(Op::TableInsert);
+    number(table);
+    number(slot);
+    number(value);
+    number(oldPastCount);
+}
+
+void ListJournal::tableErase(int table, int oldCount, int slot, int value, bool moved)
+{
+    op(Op::TableErase);
+    number(table);
+    number(oldCount);
+    number(slot);
+    number(value);
+    number(moved ? 1 : 0);
+}
+
+void ListJournal::remap(int from, int to)
+{
+    op(Op::Remap);
+    number(from);
+    number(to);
+}
+
+void ListJournal::heading(std::string_view oldText, std::string_view newText)
+{
+    op(Op::Heading);
+    text(oldText);
+    text(newText);
+}
+
+void ListJournal::close(std::string_view name)
+{
+    name = name.substr(0, 0xffff);
+    bytes_.append(name);
+    nameSize_ = uint16_t(name.size());
+    bytes_.shrink_to_fit();
+}
+
+std::string_view ListJournal::name() const
+{
+    return std::string_view(bytes_).substr(bytes_.size() - nameSize_);
+}
+
+std::vector<ListJournal::Change> ListJournal::changes() const
+{
+    std::vector<Change> out;
+    const size_t end = bytes_.size() - nameSize_;
+    size_t at = 0;
+    auto readNumber = [&] {
+        uint32_t z = 0;
+        for (int shift = 0; at < end; shift += 7) {
+            const auto byte = uint8_t(bytes_[at++]);
+            z |= uint32_t(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                break;
+        }
+        return int((z >> 1) ^ (~(z & 1) + 1));
+    };
+    auto readText = [&] {
+        const auto size = size_t(readNumber());
+        std::string_view t(bytes_.data() + at, size);
+        at += size;
+        return t;
+    };
+    while (at < end) {
+        Change c;
+        c.op = Op(uint8_t(bytes_[at++]));
+        switch (c.op) {
+        case Op::InsertLine:
+        case Op::EraseLine:
+            c.kind = ListKind(readNumber());
+            c.a = readNumber();
+            (c.op == Op::InsertLine ? c.newText : c.oldText) = readText();
+            break;
+        case Op::SetLine:
+            c.kind = ListKind(readNumber());
+            c.a = readNumber();
+            c.oldText = readText();
+            c.newText = readText();
+            break;
+        case Op::ShiftUp:
+            c.a = readNumber();
+            break;
+        case Op::ShiftDown: {
+            c.a = readNumber();
+            const int n = readNumber();
+            for (int i = 0; i < n; ++i) {
+                const int t = readNumber();
+                c.heldFrom.emplace_back(t, readNumber());
+            }
+            break;
+        }
+        case Op::TableInsert:
+            c.a = readNumber();
+            c.b = readNumber();
+            c.c = readNumber();
+            c.d = readNumber();
+            break;
+        case Op::TableErase:
+            c.a = readNumber();
+            c.b = readNumber();
+            c.c = readNumber();
+            c.d = readNumber();
+            c.moved = readNumber() != 0;
+            break;
+        case Op::Remap:
+            c.a = readNumber();
+            c.b = readNumber();
+            break;
+        case Op::Heading:
+            c.oldText = readText();
+            c.newText = readText();
+            break;
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+} // namespace corv

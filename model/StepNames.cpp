@@ -1,0 +1,89 @@
+#include "model/StepNames.h"
+
+#include "model/Lines.h"
+
+namespace corv::stepname {
+
+namespace {
+std::string named(const char *what, std::string_view name)
+{
+    return std::string(what) + ' ' + trimmed(name);
+}
+} // namespace
+
+std::string addGuest(std::string_view name)
+{
+    return named("Add Guest", name);
+}
+
+std::string changeGuest(std::string_view name)
+{
+    return named("Change Guest", name);
+}
+
+std::string deleteGuest(std::string_view name)
+{
+    return named("Delete Guest", name);
+}
+
+std::string addReserve(std::string_view name)
+{
+    return named("Add Reserve Name", name);
+}
+
+std::string changeReserve(std::string_view name)
+{
+    return named("Change Reserve Name", name);
+}
+
+std::string deleteReserve(std::string_view name)
+{
+    return named("Delete Reserve Name", name);
+}
+
+std::string addMeal(std::string_view meal)
+{
+    return named("Add Meal", meal);
+}
+
+std::string renameMeal(std::string_view meal)
+{
+    return named("Rename Meal", meal);
+}
+
+std::string deleteMeal(std::string_view meal)
+{
+    return named("Delete Meal", meal);
+}
+
+std::string moveToGuests(std::string_view name)
+{
+    return named("Move", name) + " to Guest List";
+}
+
+std::string moveToReserve(std::string_view name)
+{
+    return named("Move", name) + " to Reserve List";
+}
+
+std::string switchEntries(std::string_view guest, std::string_view reserve)
+{
+    return named("Switch", guest) + " / " + trimmed(reserve);
+}
+
+std::string giveMeal(std::string_view meal, std::string_view guest)
+{
+    return named("Give", meal) + " to " + trimmed(guest);
+}
+
+std::string changeHeading()
+{
+    return "Change Heading";
+}
+
+std::string importGuests(int count)
+{
+    return "Import " + std::to_string(count) + (count == 1 ? " Guest" : " Guests");
+}
+
+} // namespace corv::stepname

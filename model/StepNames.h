@@ -1,0 +1,28 @@
+// The names of undo steps as the Edit menu shows them after "Undo " and "Redo ".
+// Names and meals are the entries' own text (Windows-1252), blanks trimmed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corv::stepname {
+
+std::string addGuest(std::string_view name);
+std::string changeGuest(std::string_view name);
+std::string deleteGuest(std::string_view name);
+std::string addReserve(std::string_view name);
+std::string changeReserve(std::string_view name);
+std::string deleteReserve(std::string_view name);
+std::string addMeal(std::string_view meal);
+std::string renameMeal(std::string_view meal);
+std::string deleteMeal(std::string_view meal);
+// A drag and drop: a reserve name becomes a guest, a guest a reserve name.
+std::string moveToGuests(std::string_view name);
+std::string moveToReserve(std::string_view name);
+std::string switchEntries(std::string_view guest, std::string_view reserve);
+std::string giveMeal(std::string_view meal, std::string_view guest);
+std::string changeHeading();
+// Many guests at once, as an import or a seating makes them.
+std::string importGuests(int count);
+
+} // namespace corv::stepname
