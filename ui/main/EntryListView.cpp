@@ -10,29 +10,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
 namespace corv {
 
-namespace {
-class FixedRowDelegate : public QStyledItemDelegate {
-public:
-    FixedRowDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), height_(height) {}
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-    }
-
-private:
-    int height_;
-};
-} // namespace
-
 EntryListView::EntryListView(const QString &tag, int rowPixels, QWidget *parent)
-    : QListView(parent), tag_(tag), rowPixels_(rowPixels)
+    : FixedRowView(rowPixels, parent), tag_(tag)
 {
-    setItemDelegate(new FixedRowDelegate(rowPixels, this));
-    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -40,9 +23,7 @@ EntryListView::EntryListView(const QString &tag, int rowPixels, QWidget *parent)
     viewport()->setAcceptDrops(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setTextElideMode(Qt::ElideNone);
-    setWordWrap(false);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
 }
@@ -70,16 +51,10 @@ void EntryListView::clearSelectedRow()
         selectionModel()->clearSelection();
 }
 
-int EntryListView::topIndex() const
-{
-    const QModelIndex i = indexAt(QPoint(1, 1));
-    return i.isValid() ? i.row() : 0;
-}
-
 void EntryListView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
     const int selected = selectedRow();
-    QListView::rowsAboutToBeRemoved(parent, start, end);
+    FixedRowView::rowsAboutToBeRemoved(parent, start, end);
     // The view would hand the selection on to a neighbour; the list keeps none,
     // so Delete or Enter never acts on an entry the user did not choose.
     if (selected >= start && selected <= end)
@@ -93,19 +68,19 @@ void EntryListView::keyPressEvent(QKeyEvent *event)
         emit changeRequested();
         return;
     }
-    QListView::keyPressEvent(event);
+    FixedRowView::keyPressEvent(event);
 }
 
 void EntryListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     pressed_ = false;
-    QListView::mouseDoubleClickEvent(event);
+    FixedRowView::mouseDoubleClickEvent(event);
     emit changeRequested();
 }
 
 void EntryListView::mousePressEvent(QMouseEvent *event)
 {
-    QListView::mousePressEvent(event);
+    FixedRowView::mousePressEvent(event);
     pressPos_ = event->position().toPoint();
     pressed_ = true;
 }
@@ -118,13 +93,13 @@ void EntryListView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     if (!pressed_)
-        QListView::mouseMoveEvent(event);
+        FixedRowView::mouseMoveEvent(event);
 }
 
 void EntryListView::mouseReleaseEvent(QMouseEvent *event)
 {
     pressed_ = false;
-    QListView::mouseReleaseEvent(event);
+    FixedRowView::mouseReleaseEvent(event);
 }
 
 void EntryListView::startEntryDrag()

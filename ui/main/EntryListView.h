@@ -1,29 +1,27 @@
-// A sorted list of the main window: fixed-pitch lines, rows as tall as the drag
-// rule assumes, a drag of the selected entry on a press, Enter acting like a
-// double click.
+// A sorted list of the main window: fixed-pitch lines in rows as tall as the
+// drag rule assumes (only the rows on screen are laid out), a drag of the selected entry on a press, Enter acting like
+// a double click.
 #pragma once
 
-#include <QListView>
+#include "ui/main/FixedRowView.h"
+
 #include <QPoint>
 
 namespace corv {
 
 class ListDropHandler;
 
-class EntryListView : public QListView {
+class EntryListView : public FixedRowView {
     Q_OBJECT
 public:
     EntryListView(const QString &tag, int rowPixels, QWidget *parent = nullptr);
 
     const QString &tag() const { return tag_; }
     void setDropHandler(ListDropHandler *handler) { handler_ = handler; }
-    int rowPixels() const { return rowPixels_; }
     // The selected row, or -1.
     int selectedRow() const;
     void selectRow(int row);
     void clearSelectedRow();
-    // Index of the first visible entry.
-    int topIndex() const;
 
 signals:
     void changeRequested(); // double click or Enter
@@ -45,7 +43,6 @@ private:
     void startEntryDrag();
 
     QString tag_;
-    int rowPixels_;
     ListDropHandler *handler_ = nullptr;
     QString dragOverTag_;
     QPoint pressPos_;
