@@ -31,41 +31,97 @@ bool lineLess(const std::string &a, const std::string &b)
     return compareLines(a, b) < 0;
 }
 
+// A fixed-width field of a line without copying it: the line's own bytes when
+// they cover the field, else a blank-padded copy in `buf` (at least `width` long).
+std::string_view fieldOf(std::string_view line, size_t from, size_t width, char *buf)
+{
+    if (line.size() >= from + width)
+        return line.substr(from, width);
+    std::fill(buf, buf + width, ' ');
+    if (line.size() > from)
+        std::copy(line.begin() + long(from), line.end(), buf);
+    return {buf, width};
+}
+
+// The meal field of a guest line (columns 34-53).
+struct MealField {
+    char buf[kMealWidth];
+    std::string_view text;
+    explicit MealField(std::string_view line) : text(fieldOf(line, kMealColumn, kMealWidth, buf)) {}
+};
+
+// The table field of a guest line (columns 57-58) and its value.
+struct TableField {
+    char buf[2];
+    std::string_view text;
+    int value;
+    explicit TableField(std::string_view line)
+        : text(fieldOf(line, kTableColumn, 2, buf)), value(int(leadingNumber(text)))
+    {}
+    bool blank() const { return text[0] == ' ' && text[1] == ' '; }
+    // A table number 1-99 written as the list writes it: right-aligned in two columns.
+    bool canonical() const
+    {
+        if (value < 1 || value > kMaxTable)
+            return false;
+        const char tens = value < 10 ? ' ' : char('0' + value / 10);
+        return text[0] == tens && text[1] == char('0' + value % 10);
+    }
+};
+
+// The meal names on offer, read once.
+std::vector<std::string> mealNames(const std::vector<std::string> &meals)
+{
+    std::vector<std::string> names;
+    names.reserve(meals.size());
+    for (const auto &m : meals)
+        names.push_back(mealName(m));
+    return names;
+}
+
+// Position of the first meal name equal to the meal field, or -1.
+int offeredAt(const std::vector<std::string> &names, std::string_view meal)
+{
+    for (size_t m = 0; m < names.size(); ++m) {
+        if (names[m] == meal)
+            return int(m);
+    }
+    return -1;
+}
+
 // What the counters and index must be for the given (sorted) lines.
 struct Derived {
     int tablesInUse = 0, guestsWithMeal = 0, guestsWithoutTable = 0, guestsWithoutMeal = 0;
     std::vector<int> mealCounts;
     std::array<std::vector<int16_t>, kTableRecords> seats;
     bool tableOverflow = false;
-    bool mealOverflow = false; // a count that does not fit a meal line
+    bool mealOverflow = false;  // a count that does not fit a meal line
+    bool unofferedMeal = false; // a guest's meal that no meal line offers
+    bool oddTableField = false; // a table field that is not blank nor a table number 1-99
 };
-
-// Position of the first meal line offering the meal field, or -1.
-int offeredAt(const std::vector<std::string> &meals, const std::string &meal)
-{
-    for (size_t m = 0; m < meals.size(); ++m) {
-        if (mealName(meals[m]) == meal)
-            return int(m);
-    }
-    return -1;
-}
 
 Derived derive(const ListState &s)
 {
     Derived d;
+    const std::vector<std::string> names = mealNames(s.meals);
     d.mealCounts.assign(s.meals.size(), 0);
     for (size_t p = 0; p < s.guests.size(); ++p) {
         const std::string &g = s.guests[p];
-        std::string meal = guestMeal(g);
-        if (isBlank(meal)) {
+        const MealField meal(g);
+        if (isBlank(meal.text)) {
             ++d.guestsWithoutMeal;
         } else {
             ++d.guestsWithMeal;
-            const int m = offeredAt(s.meals, meal);
-            if (m >= 0 && ++d.mealCounts[size_t(m)] > kMaxMealGuests)
+            const int m = offeredAt(names, meal.text);
+            if (m < 0)
+                d.unofferedMeal = true;
+            else if (++d.mealCounts[size_t(m)] > kMaxMealGuests)
                 d.mealOverflow = true;
         }
-        int t = guestTable(g);
+        const TableField table(g);
+        if (!table.blank() && !table.canonical())
+            d.oddTableField = true;
+        const int t = table.value;
         if (t >= 1 && t <= kMaxTable) {
             if (d.seats[size_t(t - 1)].size() < size_t(kTableCapacity))
                 d.seats[size_t(t - 1)].push_back(int16_t(p));
@@ -101,29 +157,26 @@ void rebuildDerived(ListState &s)
     // A table field that is not a table number 1-99 as the list writes it is put
     // right: a number in range is rewritten, anything else means no table.
     for (auto &g : s.guests) {
-        const std::string field = column(g, kTableColumn, 2);
-        if (isBlank(field))
+        const TableField table(g);
+        if (table.blank() || table.canonical())
             continue;
-        const int t = guestTable(g);
-        const bool valid = t >= 1 && t <= kMaxTable;
-        if (!valid || field != rightAlign(t, 2))
-            g = makeGuestLine(guestName(g), guestMeal(g), valid ? t : 0);
+        const bool valid = table.value >= 1 && table.value <= kMaxTable;
+        g = makeGuestLine(guestName(g), guestMeal(g), valid ? table.value : 0);
     }
 
     // A guest's meal that no meal line offers gets its meal line back while there
     // is room; past ten meals the guest has no meal.
+    std::vector<std::string> names = mealNames(s.meals);
     for (auto &g : s.guests) {
-        const std::string meal = guestMeal(g);
-        if (isBlank(meal))
+        const MealField meal(g);
+        if (isBlank(meal.text) || offeredAt(names, meal.text) >= 0)
             continue;
-        const bool offered =
-            std::any_of(s.meals.begin(), s.meals.end(), [&](const std::string &m) { return mealName(m) == meal; });
-        if (offered)
-            continue;
-        if (int(s.meals.size()) < kMaxMeals)
-            s.meals.push_back(makeMealLine(meal, 0));
-        else
+        if (int(s.meals.size()) < kMaxMeals) {
+            s.meals.push_back(makeMealLine(meal.text, 0));
+            names.push_back(mealName(s.meals.back()));
+        } else {
             g = makeGuestLine(guestName(g), std::string(), guestTable(g));
+        }
     }
 
     for (auto *list : {&s.guests, &s.reserves, &s.meals})
@@ -135,14 +188,15 @@ void rebuildDerived(ListState &s)
     if (d.tableOverflow || d.mealOverflow) {
         std::array<int, kTableRecords> seated{};
         std::vector<int> served(s.meals.size(), 0);
+        const std::vector<std::string> offered = mealNames(s.meals);
         for (auto &g : s.guests) {
             const int t = guestTable(g);
-            const std::string meal = guestMeal(g);
-            const int m = isBlank(meal) ? -1 : offeredAt(s.meals, meal);
+            const MealField meal(g);
+            const int m = isBlank(meal.text) ? -1 : offeredAt(offered, meal.text);
             const bool unseat = t >= 1 && t <= kMaxTable && ++seated[size_t(t - 1)] > kTableCapacity;
             const bool unserve = m >= 0 && ++served[size_t(m)] > kMaxMealGuests;
             if (unseat || unserve)
-                g = makeGuestLine(guestName(g), unserve ? std::string() : meal, unseat ? 0 : t);
+                g = makeGuestLine(guestName(g), unserve ? std::string_view() : meal.text, unseat ? 0 : t);
         }
         std::stable_sort(s.guests.begin(), s.guests.end(), lineLess);
         d = derive(s);
@@ -175,21 +229,12 @@ bool derivedDataConsistent(const ListState &s)
                 return false;
         }
     }
-    Derived d = derive(s);
-    if (d.tableOverflow || d.mealOverflow || s.guestCount != int(s.guests.size()) || s.tablesInUse != d.tablesInUse ||
+    const Derived d = derive(s);
+    if (d.tableOverflow || d.mealOverflow || d.unofferedMeal || d.oddTableField ||
+        s.guestCount != int(s.guests.size()) || s.tablesInUse != d.tablesInUse ||
         s.guestsWithMeal != d.guestsWithMeal || s.guestsWithoutTable != d.guestsWithoutTable ||
         s.guestsWithoutMeal != d.guestsWithoutMeal)
         return false;
-    for (const auto &g : s.guests) {
-        const std::string field = column(g, kTableColumn, 2);
-        const int t = guestTable(g);
-        if (!isBlank(field) && (t < 1 || t > kMaxTable || field != rightAlign(t, 2)))
-            return false;
-        const std::string meal = guestMeal(g);
-        if (!isBlank(meal) &&
-            std::none_of(s.meals.begin(), s.meals.end(), [&](const std::string &m) { return mealName(m) == meal; }))
-            return false;
-    }
     for (size_t m = 0; m < s.meals.size(); ++m) {
         if (isBlank(mealName(s.meals[m])) || s.meals[m] != makeMealLine(mealName(s.meals[m]), d.mealCounts[m]))
             return false;
