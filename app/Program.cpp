@@ -1,6 +1,8 @@
 #include "app/Program.h"
 
+#include "app/FileHandoffServer.h"
 #include "listfile/FileCommands.h"
+#include "listfile/RecentLists.h"
 #include "platform/MessageService.h"
 #include "platform/Services.h"
 #include "reports/WPRT.h"
@@ -13,20 +15,27 @@
 #include "ui/seating/WSEAT.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 
 namespace corv {
 
 Program::Program() = default;
 Program::~Program() = default;
 
-bool Program::start()
+bool Program::start(const QString &file)
 {
     installQtServices();
     if (!instance_.tryAcquire()) {
+        if (!file.isEmpty() &&
+            handFileToRunningCopy(FileHandoffServer::defaultSocketPath(), QFileInfo(file).absoluteFilePath()))
+            return false;
         services().messages->show(nullptr, QStringLiteral("Corvelantine Is Already Running"), QString(), MsgButtons::Ok,
                                   MsgIcon::None);
         return false;
     }
+    listenForHandedFiles();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         installHelpKey(*app);
         QApplication::setWindowIcon(programIcon());
@@ -39,7 +48,59 @@ bool Program::start()
     about->setParent(window_.get(), about->windowFlags());
     about->startCountdown();
     about->exec();
+    // The file named on the command line comes before any handed over meanwhile.
+    if (!file.isEmpty())
+        pendingFiles_.prepend(QFileInfo(file).absoluteFilePath());
+    openPendingWhenFree();
     return true;
+}
+
+QString Program::helpFileFor(const QString &programFolder)
+{
+    const QString beside = QDir::cleanPath(programFolder + QStringLiteral("/corvelantine.hlp"));
+    const QString installed =
+        QDir::cleanPath(programFolder + QStringLiteral("/../share/corvelantine/corvelantine.hlp"));
+    if (!QFileInfo::exists(beside) && QFileInfo::exists(installed))
+        return installed;
+    return beside;
+}
+
+void Program::listenForHandedFiles()
+{
+    handoff_ = std::make_unique<FileHandoffServer>();
+    // Without the socket the program still runs; a second start then only says so.
+    if (!handoff_->listen(FileHandoffServer::defaultSocketPath()))
+        qWarning("corvelantine: files cannot be handed to this copy: %s", qPrintable(handoff_->errorString()));
+    QObject::connect(handoff_.get(), &FileHandoffServer::fileRequested, handoff_.get(),
+                     [this](const QString &path) { openHandedFile(path); });
+}
+
+void Program::openHandedFile(const QString &path)
+{
+    if (window_) {
+        if (window_->isMinimized())
+            window_->showNormal();
+        window_->raise();
+        window_->activateWindow();
+    }
+    pendingFiles_.append(path);
+    openPendingWhenFree();
+}
+
+void Program::openPendingWhenFree()
+{
+    if (opening_ || pendingFiles_.isEmpty() || !window_)
+        return;
+    // A dialog the user is in (the About box at start-up, a message, the entry
+    // dialog) is finished first; the file opens right after it closes.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(200, handoff_.get(), [this] { openPendingWhenFree(); });
+        return;
+    }
+    opening_ = true;
+    while (!pendingFiles_.isEmpty())
+        files_->openFile(pendingFiles_.takeFirst());
+    opening_ = false;
 }
 
 void Program::loadMainWindow()
@@ -48,9 +109,14 @@ void Program::loadMainWindow()
     window_->setWindowIcon(programIcon());
     list_.resetList();
     edit_.moveFlag = false;
-    registerHelpFile(QCoreApplication::applicationDirPath() + QStringLiteral("/corvelantine.hlp"));
+    registerHelpFile(helpFileFor(QCoreApplication::applicationDirPath()));
     files_ = std::make_unique<FileCommands>(list_, window_.get());
     reserveOffer_ = std::make_unique<ReserveOffer>(*window_);
+    recent_ = std::make_unique<RecentLists>();
+    files_->setRecentLists(recent_.get());
+    window_->setRecentLists(recent_->paths());
+    QObject::connect(recent_.get(), &RecentLists::changed, window_.get(),
+                     [this] { window_->setRecentLists(recent_->paths()); });
     wireCommands();
     QObject::connect(window_.get(), &WFORM::closed, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -67,6 +133,7 @@ void Program::wireCommands()
     WFORM::Commands c;
     c.newList = [this] { files_->newList(); };
     c.open = [this] { files_->open(); };
+    c.openRecent = [this](const QString &path) { files_->openFile(path); };
     c.save = [this] { files_->save(); };
     c.quit = [this] { return files_->quit(); };
     c.mayClose = [this] { return files_->quit(); };

@@ -6,12 +6,17 @@
 #include "model/EditState.h"
 #include "model/GuestList.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <memory>
 
 namespace corv {
 
 class FileCommands;
 class ReserveOffer;
+class FileHandoffServer;
+class RecentLists;
 class WFORM;
 
 class Program {
@@ -20,9 +25,14 @@ public:
     ~Program();
 
     // The start-up sequence up to the user's first event: refuses to run beside
-    // another copy (false, after the message), loads and shows the main window and
-    // shows the About box modally with its countdown.
-    bool start();
+    // another copy (false; a file is handed to that copy, otherwise after the
+    // message), loads and shows the main window, shows the About box modally with
+    // its countdown, then opens the file given, if any.
+    bool start(const QString &file = QString());
+
+    // Where the help is looked for: beside the program, then in the installed
+    // share folder; the first path when neither has it.
+    static QString helpFileFor(const QString &programFolder);
 
     GuestList &list() { return list_; }
     EditState &editState() { return edit_; }
@@ -31,6 +41,9 @@ public:
 private:
     void loadMainWindow();
     void wireCommands();
+    void listenForHandedFiles();
+    void openHandedFile(const QString &path);
+    void openPendingWhenFree();
     bool listIsEmpty() const;
 
     SingleInstance instance_;
@@ -39,6 +52,10 @@ private:
     std::unique_ptr<WFORM> window_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<ReserveOffer> reserveOffer_;
+    std::unique_ptr<RecentLists> recent_;
+    std::unique_ptr<FileHandoffServer> handoff_;
+    QStringList pendingFiles_;
+    bool opening_ = false;
 };
 
 } // namespace corv

@@ -3,6 +3,7 @@
 #include "listfile/ListFileFormat.h"
 #include "listfile/ListFileReader.h"
 #include "listfile/ListFileSaver.h"
+#include "listfile/RecentLists.h"
 #include "model/GuestList.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDialogService.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -79,6 +81,8 @@ FileCommands::SaveOutcome FileCommands::saveRoutine()
         return SaveOutcome::Failed;
     }
     list_.setDataChanged(false);
+    if (recent_)
+        recent_->add(currentPath_);
     return SaveOutcome::Saved;
 }
 
@@ -107,26 +111,50 @@ void FileCommands::newList()
     list_.resetList();
 }
 
+bool FileCommands::askBeforeOpening()
+{
+    if (!list_.dataChanged())
+        return true;
+    switch (askSaveBefore(QStringLiteral("Data Has Changed, Save Before Opening New File"), true)) {
+    case Answer::Yes:
+        // Whatever the save did, the open goes on; cancelling its dialog keeps the list.
+        saveRoutine();
+        return true;
+    case Answer::Cancel:
+        return false;
+    case Answer::No:
+        break;
+    }
+    return true;
+}
+
 void FileCommands::open()
 {
-    if (list_.dataChanged()) {
-        switch (askSaveBefore(QStringLiteral("Data Has Changed, Save Before Opening New File"), true)) {
-        case Answer::Yes:
-            // Whatever the save did, the open goes on; cancelling its dialog keeps the list.
-            saveRoutine();
-            break;
-        case Answer::Cancel:
-            return;
-        case Answer::No:
-            break;
-        }
-    }
+    if (!askBeforeOpening())
+        return;
     if (!chooseFile(FileDialogKind::Open))
         return;
+    readCurrentFile();
+}
 
+void FileCommands::openFile(const QString &path)
+{
+    if (!askBeforeOpening())
+        return;
+    const QFileInfo info(path);
+    currentPath_ = info.absoluteFilePath();
+    currentTitle_ = info.fileName();
+    readCurrentFile();
+}
+
+void FileCommands::readCurrentFile()
+{
     QFile file(currentPath_);
     if (!file.open(QIODevice::ReadOnly)) {
+        const bool missing = !QFileInfo::exists(currentPath_);
         showError(QStringLiteral("Cannot Open  '") + currentTitle_ + QStringLiteral("'\n ") + file.errorString());
+        if (missing && recent_)
+            recent_->remove(currentPath_);
         return;
     }
     QByteArray bytes = file.read(qint64(listfile::kSignatureSize));
@@ -146,6 +174,8 @@ void FileCommands::open()
         return;
     }
     list_.replaceAll(reader.takeState());
+    if (recent_)
+        recent_->add(currentPath_);
 }
 
 bool FileCommands::quit()

@@ -9,6 +9,7 @@ class QWidget;
 namespace corv {
 
 class GuestList;
+class RecentLists;
 enum class FileDialogKind;
 
 class FileCommands {
@@ -17,6 +18,11 @@ public:
 
     void newList();
     void open();
+    // Open without the file dialog, for a file named on the command line, handed
+    // over by a second start or picked from the recent lists: the same question
+    // first, the same checks and messages. A file that no longer exists leaves the
+    // recent lists with the usual open error.
+    void openFile(const QString &path);
     void save();
     // Asks about unsaved changes; true when the program may end. Serves File ▸ Quit
     // and the main window's close event alike. False only when the user chose to
@@ -31,16 +37,22 @@ public:
     const QString &currentPath() const { return currentPath_; }
     const QString &currentTitle() const { return currentTitle_; }
 
+    // Where opened and saved files are recorded; may stay unset.
+    void setRecentLists(RecentLists *recent) { recent_ = recent; }
+
 private:
     enum class Answer { Yes, No, Cancel };
     Answer askSaveBefore(const QString &text, bool withCancel);
+    bool askBeforeOpening();
     bool chooseFile(FileDialogKind kind);
+    void readCurrentFile();
     void showError(const QString &text);
 
     GuestList &list_;
     QWidget *parent_;
     QString currentPath_;
     QString currentTitle_;
+    RecentLists *recent_ = nullptr;
 };
 
 } // namespace corv

@@ -11,6 +11,8 @@
 #include "ui/main/RowFromPointer.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -248,9 +250,10 @@ void WFORM::buildMenus()
     };
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    fileMenu_ = file;
     addItem(file, "mnuNew", QStringLiteral("&New"), [this] { run(commands_.newList); });
     addItem(file, "mnuOpen", QStringLiteral("&Open"), [this] { run(commands_.open); });
-    addItem(file, "mnuSave", QStringLiteral("&Save"), [this] { run(commands_.save); });
+    saveItem_ = addItem(file, "mnuSave", QStringLiteral("&Save"), [this] { run(commands_.save); });
     addItem(file, "mnuFind", QStringLiteral("&Find"), [this] { run(commands_.find); });
     addItem(file, "mnuReport", QStringLiteral("&Report"), [this] { run(commands_.report); });
     file->addSeparator()->setObjectName(QStringLiteral("mnusep1"));
@@ -268,6 +271,52 @@ void WFORM::buildMenus()
     help->setObjectName(QStringLiteral("mnuHelp"));
     addItem(help, "mnuGetHelp", QStringLiteral("&Help"), [this] { run(commands_.help); });
     addItem(help, "mnuAbout", QStringLiteral("&About"), [this] { run(commands_.about); });
+}
+
+void WFORM::clearRecentItems()
+{
+    for (QAction *a : std::as_const(recentItems_)) {
+        fileMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    recentItems_.clear();
+}
+
+void WFORM::setRecentLists(const QStringList &paths)
+{
+    clearRecentItems();
+    if (paths.isEmpty())
+        return;
+    // The numbered items sit right after Save, set apart by a separator on each side.
+    const QList<QAction *> items = fileMenu_->actions();
+    const qsizetype afterSave = items.indexOf(saveItem_) + 1;
+    QAction *before = afterSave < items.size() ? items.at(afterSave) : nullptr;
+    auto insert = [&](QAction *a) {
+        fileMenu_->insertAction(before, a);
+        recentItems_.append(a);
+    };
+    auto separator = [&] {
+        auto *a = new QAction(fileMenu_);
+        a->setSeparator(true);
+        insert(a);
+    };
+    separator();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto *a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), fileMenu_);
+        a->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
+        a->setStatusTip(QDir::toNativeSeparators(path));
+        a->setToolTip(QDir::toNativeSeparators(path));
+        connect(a, &QAction::triggered, this, [this, path] {
+            if (commands_.openRecent)
+                commands_.openRecent(path);
+        });
+        insert(a);
+    }
+    if (before && !before->isSeparator())
+        separator();
 }
 
 void WFORM::run(const std::function<void()> &command)

@@ -52,8 +52,11 @@ public:
         std::function<void()> seatUnseated; // Seating > Seat Guests Without a Table
         std::function<bool()> quit;         // true when the program is to end
         std::function<bool()> mayClose;     // asked when the window is closed
+        std::function<void(const QString &)> openRecent;
     };
     void setCommands(Commands commands) { commands_ = std::move(commands); }
+    // The File menu's numbered items for the lists opened or saved last, after Save.
+    void setRecentLists(const QStringList &paths);
     ListEditor *editor() const { return editor_; }
 
 signals:
@@ -68,6 +71,7 @@ private:
     void buildFrame();
     void buildTotals(QFrame *frame);
     void buildMenus();
+    void clearRecentItems();
     void recentreFrame();
     void operationDone() override;
     void listReplaced() override;
@@ -76,6 +80,9 @@ private:
     GuestList &list_;
     EditState &edit_;
     Commands commands_;
+    QMenu *fileMenu_ = nullptr;
+    QAction *saveItem_ = nullptr;
+    QList<QAction *> recentItems_;
     ListEditor *editor_ = nullptr;
 
     QWidget *client_ = nullptr;
