@@ -25,12 +25,8 @@ void require(bool condition, const char *what)
 
 bool sameList(const ListState &a, const ListState &b)
 {
-    if (a.guests.size() != b.guests.size() || a.reserves != b.reserves || a.meals != b.meals)
+    if (a.guests != b.guests || a.reserves != b.reserves || a.meals != b.meals)
         return false;
-    for (size_t i = 0; i < a.guests.size(); ++i) {
-        if (fitText(a.guests[i], kGuestLineWidth) != fitText(b.guests[i], kGuestLineWidth))
-            return false;
-    }
     for (int t = 1; t <= kTableRecords; ++t) {
         const TableRecord &x = a.table(t), &y = b.table(t);
         if (x[0] != y[0] || !std::equal(x.begin() + 1, x.begin() + 1 + x[0], y.begin() + 1))

@@ -140,8 +140,7 @@ std::string makeGuestLine(std::string_view name, std::string_view mealField, int
     line += "   ";
     line += fitText(mealField, kMealWidth);
     line += "   ";
-    if (table > 0)
-        line += rightAlign(table, 2);
+    line += table > 0 ? rightAlign(table, 2) : std::string("  ");
     return line;
 }
 

@@ -9,8 +9,9 @@ namespace corv {
 
 inline constexpr int kNameWidth = 30;
 inline constexpr int kMealWidth = 20;
-inline constexpr int kGuestLineWidth = 58;   // with a table
-inline constexpr int kGuestLineNoTable = 56; // without one, in memory
+// Every guest line, with a table or without (two blanks), has the width of its
+// file record, so the sort order never depends on whether a line was read or made.
+inline constexpr int kGuestLineWidth = 58;
 inline constexpr int kMealLineWidth = 25;
 inline constexpr int kMealColumn = 33;      // 0-based start of the meal field
 inline constexpr int kTableColumn = 56;     // 0-based start of the table field
@@ -51,6 +52,7 @@ int guestTable(std::string_view guestLine);        // value of columns 57-58, 0 
 std::string mealName(std::string_view mealLine);   // columns 1-20
 int mealCount(std::string_view mealLine);          // value of columns 22-25
 
+// 58 characters; the table field is two blanks when table is 0.
 std::string makeGuestLine(std::string_view name, std::string_view mealField, int table);
 std::string makeReserveLine(std::string_view name);
 std::string makeMealLine(std::string_view name, int count);

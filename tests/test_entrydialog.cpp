@@ -582,7 +582,7 @@ void TestEntryDialog::runOfAddsEndedByDone()
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(dlg.doneFlag());
     QCOMPARE(q(d.guest("Smith")), QString("Smith").leftJustified(33) + QString("Beef").leftJustified(23) + " 7");
-    QCOMPARE(q(d.guest("Taylor")), QString("Taylor").leftJustified(56));
+    QCOMPARE(q(d.guest("Taylor")), QString("Taylor").leftJustified(58));
     QCOMPARE(d.list.guestCount(), 54);
 }
 

@@ -185,7 +185,10 @@ void TestEntryRules::tableTexts()
     QCOMPARE(out.kind, Kind::Added);
     QCOMPARE(out.acceptedFlag(), 'n');
     QCOMPARE(guestTable(d.guest("Smith")), table);
-    QCOMPARE(int(d.guest("Smith").size()), table ? kGuestLineWidth : kGuestLineNoTable);
+    // With a table or without, the line has the width of its file record.
+    QCOMPARE(int(d.guest("Smith").size()), 58);
+    QCOMPARE(QString::fromStdString(d.guest("Smith").substr(56)),
+             table ? QString::number(table).rightJustified(2) : "  ");
     if (table)
         QCOMPARE(d.list.guestsAtTable(table), seated + 1);
 }
@@ -320,7 +323,7 @@ void TestEntryRules::commitChange()
     QVERIFY(out.closes);
     QCOMPARE(out.acceptedFlag(), 'y');
     QCOMPARE(d.list.findGuest("Brown"), -1);
-    QCOMPARE(q(d.guest("Brownlow")), QString("Brownlow").leftJustified(33) + QString("Beef").leftJustified(23));
+    QCOMPARE(q(d.guest("Brownlow")), QString("Brownlow").leftJustified(33) + QString("Beef").leftJustified(25));
     QCOMPARE(mealCount(d.list.meals()[1]), 0);
     QCOMPARE(d.list.guestsAtTable(12), 0);
     QCOMPARE(d.list.tablesInUse(), 1);

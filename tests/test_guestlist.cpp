@@ -148,7 +148,8 @@ void TestGuestList::addGuestWithoutMealOrTable()
 {
     GuestList list;
     list.addGuest("Smith", -1, 0);
-    QCOMPARE(q(list.guests().at(0)), QString("Smith").leftJustified(56));
+    // Two blanks stand in the table field, as in the file's record.
+    QCOMPARE(q(list.guests().at(0)), QString("Smith").leftJustified(58));
     QCOMPARE(list.guestCount(), 1);
     QCOMPARE(list.guestsWithoutMeal(), 1);
     QCOMPARE(list.guestsWithoutTable(), 1);
@@ -366,9 +367,9 @@ void TestGuestList::rebuildRepairsLines()
     s.meals = {makeMealLine("Fish", 9)};
     s.guests = {
         fitText(makeGuestLine("Zed", "Fish", 0), 58),
-        makeGuestLine("Amy", "Venison", 0) + "05", // meal not offered, table "05"
-        makeGuestLine("Bob", "", 0) + "x1",        // no number
-        makeGuestLine("Cy", "", 0) + "0 ",         // table 0 written out
+        makeGuestLine("Amy", "Venison", 0).substr(0, 56) + "05", // meal not offered, table "05"
+        makeGuestLine("Bob", "", 0).substr(0, 56) + "x1",        // no number
+        makeGuestLine("Cy", "", 0).substr(0, 56) + "0 ",         // table 0 written out
     };
     for (int i = 0; i < kTableCapacity + 2; ++i)
         s.guests.push_back(makeGuestLine("Seat" + std::to_string(100 + i), "", 7));

@@ -97,9 +97,11 @@ void TestLines::guestFields()
     QCOMPARE(guestTable(line), 7);
     QCOMPARE(QString::fromStdString(guestMeal(line)), QString("Fish").leftJustified(20));
     std::string none = makeGuestLine("Brown", "", 0);
-    QCOMPARE(int(none.size()), 56);
+    // Without a table the field is two blanks: the line is as wide as its record.
+    QCOMPARE(int(none.size()), 58);
+    QCOMPARE(QString::fromStdString(none.substr(56)), QString("  "));
     QCOMPARE(guestTable(none), 0);
-    QCOMPARE(guestTable(none + "  "), 0);
+    QCOMPARE(guestTable(none.substr(0, 56)), 0);
     QCOMPARE(QString::fromStdString(makeMealLine("Chicken", 0)), QString("Chicken").leftJustified(20) + "    0");
 }
 

@@ -239,6 +239,8 @@ private slots:
     void writeFailsPartWay_data();
     void writeFailsPartWay();
     void writerRefusesWhatTheFormatCannotHold();
+    void caseTwinsReadBackAsHeld_data();
+    void caseTwinsReadBackAsHeld();
 };
 
 void TestListFile::roundTrip_data()
@@ -271,10 +273,10 @@ void TestListFile::roundTrip()
     QVERIFY(!reader.repaired());
     const ListState &after = reader.state();
 
-    // Guest lines come back in their 58-byte record form.
-    QCOMPARE(after.guests.size(), before.guests.size());
-    for (size_t i = 0; i < before.guests.size(); ++i)
-        QCOMPARE(after.guests[i], fitText(before.guests[i], 58));
+    // Guest lines come back exactly as held, in their 58-byte record form.
+    QCOMPARE(toList(after.guests), toList(before.guests));
+    for (const auto &g : after.guests)
+        QCOMPARE(g.size(), size_t(58));
     QCOMPARE(toList(after.reserves), toList(before.reserves));
     QCOMPARE(toList(after.meals), toList(before.meals));
     QCOMPARE(after.guestCount, before.guestCount);
@@ -698,6 +700,64 @@ void TestListFile::writerRefusesWhatTheFormatCannotHold()
     s.guests.resize(size_t(kMaxGuests));
     s.guestCount = s.guestsWithoutMeal = s.guestsWithoutTable = kMaxGuests;
     QCOMPARE(writer.toBytes(s).size(), size_t(10323 + 58 * kMaxGuests));
+}
+
+void TestListFile::caseTwinsReadBackAsHeld_data()
+{
+    // Two guests whose names differ only in case: the first is saved and read back
+    // from the file, the second made by changing another guest afterwards.
+    QTest::addColumn<QString>("fromFile");
+    QTest::addColumn<int>("fromFileTable");
+    QTest::addColumn<QString>("changedTo");
+    QTest::addColumn<int>("changedToTable");
+    QTest::addColumn<QStringList>("order");
+    const QStringList upperFirst{"JONES BOB", "Jones Bob"};
+    QTest::newRow("both without a table") << "JONES BOB" << 0 << "Jones Bob" << 0 << upperFirst;
+    QTest::newRow("both without a table, lower case from the file")
+        << "Jones Bob" << 0 << "JONES BOB" << 0 << upperFirst;
+    // A blank table field sorts before a table number.
+    QTest::newRow("only the one from the file at a table")
+        << "JONES BOB" << 4 << "Jones Bob" << 0 << QStringList{"Jones Bob", "JONES BOB"};
+    QTest::newRow("only the changed one at a table") << "JONES BOB" << 0 << "Jones Bob" << 4 << upperFirst;
+}
+
+void TestListFile::caseTwinsReadBackAsHeld()
+{
+    QFETCH(QString, fromFile);
+    QFETCH(int, fromFileTable);
+    QFETCH(QString, changedTo);
+    QFETCH(int, changedToTable);
+    QFETCH(QStringList, order);
+
+    const auto reopen = [](GuestList &list) {
+        ListFileReader reader;
+        QVERIFY(reader.read(view(bytesOf(list.state()))));
+        QVERIFY2(!reader.repaired(), "a written list needed repair");
+        // Exactly the lines held, in the order held.
+        QCOMPARE(toList(reader.state().guests), toList(list.guests()));
+        list.replaceAll(reader.takeState());
+    };
+
+    GuestList list;
+    list.addMeal("Fish", 0);
+    list.addGuest("Adams Ann", 0, 0);
+    list.addGuest(fromFile.toStdString(), -1, fromFileTable);
+    reopen(list);
+    if (QTest::currentTestFailed())
+        return;
+    // Change mode: the guest's line goes and the changed one comes in.
+    list.removeGuest(list.findGuest("Adams Ann"));
+    list.addGuest(changedTo.toStdString(), -1, changedToTable);
+    reopen(list);
+    if (QTest::currentTestFailed())
+        return;
+    reopen(list);
+
+    QStringList names;
+    for (const auto &g : list.guests())
+        names << QString::fromStdString(trimmed(guestName(g)));
+    QCOMPARE(names, order);
+    checkInvariants(list.state());
 }
 
 QTEST_APPLESS_MAIN(TestListFile)
