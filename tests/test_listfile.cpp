@@ -156,7 +156,7 @@ void checkInvariants(const ListState &s)
     QCOMPARE(s.guestCount, int(s.guests.size()));
     int withMeal = 0, withoutMeal = 0, withoutTable = 0, tables = 0;
     for (const auto &g : s.guests) {
-        QVERIFY(g.size() >= 56);
+        QCOMPARE(g.size(), size_t(58));
         (isBlank(g.substr(33, 20)) ? withoutMeal : withMeal)++;
         const int t = g.size() < 58 ? 0 : std::atoi(g.substr(56, 2).c_str());
         QVERIFY2(t >= 0 && t <= 99, g.c_str());
