@@ -450,6 +450,18 @@ int GuestList::findMeal(std::string_view text) const
     return findByKey(s_.meals, text, kMealWidth);
 }
 
+int GuestList::mealOfField(std::string_view mealField) const
+{
+    if (isBlank(mealField))
+        return -1;
+    const std::string wanted = fitText(mealField, kMealWidth);
+    for (size_t m = 0; m < s_.meals.size(); ++m) {
+        if (mealName(s_.meals[m]) == wanted)
+            return int(m);
+    }
+    return findMeal(mealField);
+}
+
 void GuestList::resetList()
 {
     for (auto *o : observers_)

@@ -92,6 +92,10 @@ public:
     int findGuest(std::string_view text) const;
     int findReserve(std::string_view text) const;
     int findMeal(std::string_view text) const;
+    // The meal line a guest's meal field names: the one of exactly that name, by
+    // comparison key only when none is exact (a file may offer "Fish" and "FISH");
+    // -1 for a blank field or no such meal.
+    int mealOfField(std::string_view mealField) const;
 
     void resetList();
     // Open: the whole state replaced by a file's content; the list is unchanged.

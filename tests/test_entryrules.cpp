@@ -100,6 +100,8 @@ private slots:
     void storedNames_data();
     void storedNames();
     void guestListLimit();
+    void mealsDifferingOnlyInCase_data();
+    void mealsDifferingOnlyInCase();
 };
 
 void TestEntryRules::refusals_data()
@@ -593,6 +595,52 @@ void TestEntryRules::guestListLimit()
     QCOMPARE(d.change('g', 0, "Renamed").kind, Kind::Changed);
     QCOMPARE(d.confirm('r', 'a', "Brown").kind, Kind::Added);
     QCOMPARE(d.list.guestCount(), kMaxGuests);
+}
+
+void TestEntryRules::mealsDifferingOnlyInCase_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("nothing changed") << "3" << int(Kind::NothingToDo);
+    QTest::newRow("only the table changed") << "4" << int(Kind::Changed);
+}
+
+// A list read from a file can offer both "FISH" and "Fish". A guest of "Fish",
+// a meal full with 9999 guests, keeps it through a change; the other meal's
+// position is never taken for the guest's own.
+void TestEntryRules::mealsDifferingOnlyInCase()
+{
+    QFETCH(QString, table);
+    QFETCH(int, kind);
+    ListState s;
+    s.meals = {makeMealLine("FISH", 0), makeMealLine("Fish", 0)};
+    for (int i = 0; i < kMaxMealGuests; ++i)
+        s.guests.push_back(makeGuestLine("Guest" + std::to_string(10000 + i), "Fish", i < 40 ? 3 : 0));
+    rebuildDerived(s);
+    GuestList list;
+    list.replaceAll(s);
+    int fish = -1;
+    for (size_t m = 0; m < list.meals().size(); ++m)
+        if (q(mealName(list.meals()[m])).trimmed() == "Fish")
+            fish = int(m);
+    QVERIFY(fish >= 0 && list.mealsOnOffer() == 2);
+    QVERIFY(list.mealFull(fish));
+
+    EditState edit;
+    edit.entryList = 'g';
+    edit.entryMode = 'c';
+    edit.selGuest = list.findGuest("Guest10000");
+    EntryRules rules(list, edit);
+    const EntryOutcome out = rules.validateAndCommit({"Guest10000", fish, table.toStdString(), true});
+    QCOMPARE(q(out.message), QString());
+    QCOMPARE(int(out.kind), kind);
+    const std::string guest = list.guests()[size_t(list.findGuest("Guest10000"))];
+    QCOMPARE(q(guestMeal(guest)).trimmed(), QString("Fish"));
+    QCOMPARE(guestTable(guest), table.toInt());
+    QCOMPARE(list.dataChanged(), kind == int(Kind::Changed));
+    QVERIFY(derivedDataConsistent(list.state()));
+    // What the entry dialog preselects for the guest.
+    QCOMPARE(rules.mealPositionOf(guestMeal(guest)), fish);
 }
 
 QTEST_APPLESS_MAIN(TestEntryRules)

@@ -44,8 +44,7 @@ EntryOutcome EntryRules::validateAndCommit(const EntryInput &input)
 
 int EntryRules::mealPositionOf(const std::string &mealField) const
 {
-    // A blank field is no meal, whatever the meal list holds.
-    return isBlank(mealField) ? -1 : list_.findMeal(mealField);
+    return list_.mealOfField(mealField);
 }
 
 EntryOutcome EntryRules::validateAndCommitName(const EntryInput &in)
