@@ -6,6 +6,7 @@
 #include "platform/MessageService.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "reports/PrintableValidator.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -91,6 +92,7 @@ void WPRSEL::buildControls()
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setGeometry(twipsRect(360, 240, 855, 255));
     phdr_ = textBox(this, "phdr", kHeadingBoxLength, twipsRect(1320, 240, 5210, 285));
+    phdr_->setValidator(new PrintableValidator(phdr_));
     phdr_->installEventFilter(this);
 
     prformat_ = new QButtonGroup(this);

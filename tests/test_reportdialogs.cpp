@@ -3,6 +3,7 @@
 #include "reports/WPRSEL.h"
 #include "support/ScriptedMessages.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,8 @@ private slots:
     void heading_data();
     void heading();
     void headingTakenEvenWhenRangeRefused();
+    void pastedHeadingKeepsNoControlCharacter_data();
+    void pastedHeadingKeepsNoControlCharacter();
     void longHeadingFromFileKept();
     void enterInHeadingMovesOn();
     void cancelLeavesEverything();
@@ -365,6 +368,44 @@ void TestReportDialogs::headingTakenEvenWhenRangeRefused()
     QCOMPARE(QString::fromStdString(list.listHeading()), QStringLiteral("Gala"));
     QVERIFY(list.dataChanged());
     d.click("pCancel");
+}
+
+void TestReportDialogs::pastedHeadingKeepsNoControlCharacter_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("tab") << "Smith\tWedding"
+                         << "SmithWedding";
+    QTest::newRow("line feed") << "Gala\nDinner"
+                               << "GalaDinner";
+    QTest::newRow("line ends") << "Gala Dinner\r\n"
+                               << "Gala Dinner";
+    QTest::newRow("other controls") << "\x01"
+                                       "Ball\x1b\x7f"
+                                    << "Ball";
+    QTest::newRow("plain text") << "Ball 2026"
+                                << "Ball 2026";
+}
+
+// A paste takes only what could be typed: the box and the heading never hold a
+// tab, a line end or another control character.
+void TestReportDialogs::pastedHeadingKeepsNoControlCharacter()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, heading);
+    GuestList list;
+    fillList(list);
+    ReportSelection selection;
+    Dialog d(list, selection);
+    auto *phdr = d.get<QLineEdit>("phdr");
+    phdr->setFocus();
+    phdr->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(phdr, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(phdr->text(), heading);
+    d.choose(0);
+    d.click("pOk");
+    QCOMPARE(QString::fromStdString(list.listHeading()), heading);
 }
 
 void TestReportDialogs::longHeadingFromFileKept()
