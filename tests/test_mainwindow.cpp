@@ -103,6 +103,7 @@ private slots:
     void coloursAndFonts();
     void tabOrder();
     void controlsHaveAccessibleNames();
+    void totalsReadByAssistiveTechnology();
     void findAndReportNeedAnEntry_data();
     void findAndReportNeedAnEntry();
     void closingAsksTheQuitQuestion_data();
@@ -403,9 +404,9 @@ void TestMainWindow::controlsHaveAccessibleNames()
         return a ? a->text(QAccessible::Name) : QString();
     };
     const QList<QPair<QString, QString>> expected{
-        {"glist", "Guest List"}, {"rlist", "Reserve Names"}, {"mlist", "Meals"},
-        {"totgest", "Guests"},   {"tottable", "Tables"},     {"totmeal", "Meals"},
-        {"totres", "Reserve"},   {"totnotbl", "No Table"},   {"totnomeal", "No Meal"},
+        {"glist", "Guest List"},
+        {"rlist", "Reserve Names"},
+        {"mlist", "Meals"},
     };
     for (const auto &[name, accessible] : expected)
         QCOMPARE(nameOf(w.findChild<QWidget *>(name)), accessible);
@@ -413,6 +414,46 @@ void TestMainWindow::controlsHaveAccessibleNames()
         if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus))
             QVERIFY2(!nameOf(widget).trimmed().isEmpty(), qPrintable(widget->objectName()));
     }
+}
+
+// A screen reader finds each count in the accessibility tree, labelled by its
+// caption, and the count it finds follows every change of the list.
+void TestMainWindow::totalsReadByAssistiveTechnology()
+{
+    GuestList list;
+    EditState edit;
+    WFORM w(list, edit);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const char *values[] = {"totgest", "tottable", "totmeal", "totres", "totnotbl", "totnomeal"};
+    // What is read for each value: its caption, then its count.
+    auto readOut = [&] {
+        QStringList out;
+        for (const char *name : values) {
+            QAccessibleInterface *value = QAccessible::queryAccessibleInterface(w.findChild<QWidget *>(name));
+            QStringList labels;
+            for (const auto &[label, relation] : value->relations(QAccessible::Label))
+                labels << label->text(QAccessible::Name);
+            out << labels.join('/') + ": " + value->text(QAccessible::Name).trimmed();
+        }
+        return out.join(", ");
+    };
+    QCOMPARE(readOut(), QString("Guests: 0, Tables: 0, Meals: 0, Reserve: 0, No Table: 0, No Meal: 0"));
+    list.addMeal("Fish", 0);
+    list.addGuest("Ann", 0, 7);
+    list.addGuest("Bob", -1, 0);
+    list.addReserve("Cy");
+    QCOMPARE(readOut(), QString("Guests: 2, Tables: 1, Meals: 1, Reserve: 1, No Table: 1, No Meal: 1"));
+    list.removeGuest(list.findGuest("Ann"));
+    QCOMPARE(readOut(), QString("Guests: 1, Tables: 0, Meals: 0, Reserve: 1, No Table: 1, No Meal: 1"));
+    ListState s;
+    for (int i = 0; i < 12345; ++i)
+        s.guests.push_back(makeGuestLine("Guest" + std::to_string(100000 + i), "", 0));
+    rebuildDerived(s);
+    list.replaceAll(s);
+    QCOMPARE(readOut(), QString("Guests: 12345, Tables: 0, Meals: 0, Reserve: 0, No Table: 12345, No Meal: 12345"));
+    list.resetList();
+    QCOMPARE(readOut(), QString("Guests: 0, Tables: 0, Meals: 0, Reserve: 0, No Table: 0, No Meal: 0"));
 }
 
 void TestMainWindow::findAndReportNeedAnEntry_data()

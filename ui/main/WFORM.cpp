@@ -225,13 +225,15 @@ void WFORM::buildTotals(QFrame *frame)
         {"No Meal", "Label14", 240, 3720, 735, "totnomeal", 4005, &totnomeal_},
     };
     for (const Row &r : rows) {
-        makeLabel(frame, r.captionName, QString::fromLatin1(r.caption),
-                  twipsRect(r.captionLeft, r.captionTop, r.captionWidth, 255));
+        QLabel *caption = makeLabel(frame, r.captionName, QString::fromLatin1(r.caption),
+                                    twipsRect(r.captionLeft, r.captionTop, r.captionWidth, 255));
         QLabel *value = makeLabel(frame, r.valueName, QString(), twipsRect(240, r.valueTop, 855, 255));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFrameShape(QFrame::Box);
         setBackground(value, kYellow);
-        value->setAccessibleName(QString::fromLatin1(r.caption));
+        // A screen reader reads the count as the value's name (its text), and the
+        // caption as the label of that value.
+        caption->setBuddy(value);
         *r.value = value;
     }
     makeButton<QPushButton>(frame, "cFind", QStringLiteral("F&ind"), twipsRect(240, 5040, 855, 495));
@@ -341,7 +343,10 @@ EntryListView *WFORM::view(ListKind kind) const
 void WFORM::refreshTotals()
 {
     // Right-aligned in 4, blank-filled; a longer count is shown whole, never cut.
-    auto show = [](QLabel *label, int value) { label->setText(QString::number(value).rightJustified(4, ' ')); };
+    auto show = [](QLabel *label, int value) {
+        label->setText(QString::number(value).rightJustified(4, ' '));
+        label->setAccessibleName(QString::number(value));
+    };
     show(totgest_, list_.guestCount());
     show(tottable_, list_.tablesInUse());
     show(totmeal_, list_.guestsWithMeal());
