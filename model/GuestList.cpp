@@ -373,24 +373,96 @@ void GuestList::renameMeal(int position, std::string_view newName)
     mealProcedure(position, true, newName);
 }
 
+namespace {
+bool lineLess(const std::string &a, const std::string &b)
+{
+    return compareLines(a, b) < 0;
+}
+
+// Whether columns 34-53 of a guest line (blank-padded) hold exactly `field` (20 characters).
+bool mealFieldIs(const std::string &line, const std::string &field)
+{
+    const size_t end = size_t(kMealColumn + kMealWidth);
+    if (line.size() >= end)
+        return line.compare(size_t(kMealColumn), size_t(kMealWidth), field) == 0;
+    for (size_t i = 0; i < size_t(kMealWidth); ++i) {
+        const size_t at = size_t(kMealColumn) + i;
+        if ((at < line.size() ? line[at] : ' ') != field[i])
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool GuestList::rewriteMealInPlace(const std::string &name, const std::string &newField, int &changed)
+{
+    auto &guests = s_.guests;
+    std::vector<int> at;
+    for (int g = 0; g < int(guests.size()); ++g) {
+        if (mealFieldIs(guests[size_t(g)], name))
+            at.push_back(g);
+    }
+    // A new meal moves a line only where it ties with a neighbour on everything
+    // before the meal; see whether any would, before anything is written.
+    const int n = int(guests.size());
+    std::string self, other;
+    auto newText = [&](int g, std::string &out) -> const std::string & {
+        out = guests[size_t(g)];
+        out.resize(std::max(out.size(), size_t(kMealColumn + kMealWidth)), ' ');
+        out.replace(size_t(kMealColumn), size_t(kMealWidth), newField);
+        return out;
+    };
+    for (size_t i = 0; i < at.size(); ++i) {
+        const int g = at[i];
+        newText(g, self);
+        const bool prevChanges = i > 0 && at[i - 1] == g - 1;
+        const bool nextChanges = i + 1 < at.size() && at[i + 1] == g + 1;
+        if (g > 0 && lineLess(self, prevChanges ? newText(g - 1, other) : guests[size_t(g - 1)]))
+            return false;
+        if (g + 1 < n && lineLess(nextChanges ? newText(g + 1, other) : guests[size_t(g + 1)], self))
+            return false;
+    }
+    ListJournal *j = journal();
+    for (int g : at) {
+        std::string &line = guests[size_t(g)];
+        if (j) {
+            newText(g, self);
+            j->setLine(ListKind::Guests, g, line, self);
+        }
+        line.resize(std::max(line.size(), size_t(kMealColumn + kMealWidth)), ' ');
+        line.replace(size_t(kMealColumn), size_t(kMealWidth), newField);
+    }
+    changed = int(at.size());
+    if (!at.empty()) {
+        for (auto *o : observers_)
+            o->linesReplaced(ListKind::Guests, at.front(), at.back());
+    }
+    return true;
+}
+
 void GuestList::mealProcedure(int p, bool rename, std::string_view newName)
 {
     const std::string name = mealName(s_.meals[size_t(p)]);
     const int count = mealCount(s_.meals[size_t(p)]);
-    const std::string newField = fitText(newName, kMealWidth);
-    if (count > 0) {
+    const std::string newField = rename ? fitText(newName, kMealWidth) : std::string(kMealWidth, ' ');
+    int changed = 0;
+    if (count > 0 && rewriteMealInPlace(name, newField, changed)) {
+        if (!rename) {
+            s_.guestsWithMeal -= changed;
+            s_.guestsWithoutMeal += changed;
+        }
+    } else if (count > 0) {
+        // Lines that move: one at a time, the table index following each.
         for (int g = 0; g < s_.guestCount;) {
             const std::string &line = s_.guests[size_t(g)];
-            if (guestMeal(line) != name) {
+            if (!mealFieldIs(line, name)) {
                 ++g;
                 continue;
             }
             std::string updated = line;
             updated.resize(std::max(updated.size(), size_t(kMealColumn + kMealWidth)), ' ');
-            if (rename) {
-                updated.replace(kMealColumn, kMealWidth, newField);
-            } else {
-                updated.replace(kMealColumn, kMealWidth, std::string(kMealWidth, ' '));
+            updated.replace(kMealColumn, kMealWidth, newField);
+            if (!rename) {
                 --s_.guestsWithMeal;
                 ++s_.guestsWithoutMeal;
             }
@@ -405,6 +477,128 @@ void GuestList::mealProcedure(int p, bool rename, std::string_view newName)
         addMeal(newField, count);
     else
         finish();
+}
+
+int GuestList::addGuests(const std::vector<NewGuest> &entries)
+{
+    // Which entries addGuest would take, in turn, and their lines.
+    std::vector<int> mealCounts;
+    std::vector<std::string> mealFields;
+    for (const auto &m : s_.meals) {
+        mealCounts.push_back(mealCount(m));
+        mealFields.push_back(mealName(m));
+    }
+    std::array<int, kTableRecords> seated{};
+    for (int t = 1; t <= kMaxTable; ++t)
+        seated[size_t(t - 1)] = s_.table(t)[0];
+    std::vector<std::string> added;
+    added.reserve(entries.size());
+    int withMeal = 0, withoutTable = 0;
+    const std::string noMeal(kMealWidth, ' ');
+    for (const NewGuest &e : entries) {
+        if (s_.guestCount + int(added.size()) >= kMaxGuests)
+            break;
+        const bool mealOk = e.mealPosition == -1 || (e.mealPosition >= 0 && e.mealPosition < int(mealCounts.size()) &&
+                                                     mealCounts[size_t(e.mealPosition)] < kMaxMealGuests);
+        const bool tableOk =
+            e.table == 0 || (e.table >= 1 && e.table <= kMaxTable && seated[size_t(e.table - 1)] < kTableCapacity);
+        if (!mealOk || !tableOk)
+            continue;
+        if (e.mealPosition >= 0) {
+            ++mealCounts[size_t(e.mealPosition)];
+            ++withMeal;
+        }
+        if (e.table > 0)
+            ++seated[size_t(e.table - 1)];
+        else
+            ++withoutTable;
+        added.push_back(
+            makeGuestLine(e.name, e.mealPosition >= 0 ? mealFields[size_t(e.mealPosition)] : noMeal, e.table));
+    }
+    if (added.empty())
+        return 0;
+
+    const int count = int(added.size());
+    OperationStep step(history_, [&] { return stepname::importGuests(count); });
+    ListJournal *journal = this->journal();
+
+    // The meal lines first, each with its new count; one may move among meals
+    // whose names differ only in case.
+    for (size_t m = 0; m < mealFields.size(); ++m) {
+        if (mealCounts[m] == mealCount(s_.meals[m]))
+            continue;
+        for (size_t k = 0; k < s_.meals.size(); ++k) {
+            if (mealName(s_.meals[k]) == mealFields[m]) {
+                replaceLine(ListKind::Meals, int(k), makeMealLine(mealFields[m], mealCounts[m]));
+                break;
+            }
+        }
+    }
+
+    for (auto *o : observers_)
+        o->listAboutToBeReplaced();
+
+    // Equal lines keep the order one insertion after another gives: the old ones first.
+    std::stable_sort(added.begin(), added.end(), lineLess);
+    auto &old = s_.guests;
+    std::vector<std::string> merged;
+    merged.reserve(old.size() + added.size());
+    std::vector<int> oldTo(old.size());
+    std::array<std::vector<int16_t>, kTableRecords> newSeats;
+    size_t i = 0, k = 0;
+    while (i < old.size() || k < added.size()) {
+        if (k == added.size() || (i < old.size() && !lineLess(added[k], old[i]))) {
+            oldTo[i] = int(merged.size());
+            merged.push_back(std::move(old[i++]));
+        } else {
+            const int p = int(merged.size());
+            // In ascending order of the final positions: inserted one by one they
+            // give the merged list, removed in reverse they give the old one back.
+            if (journal)
+                journal->insertLine(ListKind::Guests, p, added[k]);
+            const int t = guestTable(added[k]);
+            if (t > 0)
+                newSeats[size_t(t - 1)].push_back(int16_t(p));
+            merged.push_back(std::move(added[k++]));
+        }
+    }
+    old = std::move(merged);
+
+    // Each table's seats: the old ones at their new positions, the new ones among them.
+    for (int t = 1; t <= kMaxTable; ++t) {
+        TableRecord &rec = s_.table(t);
+        const int n = rec[0];
+        const auto &seats = newSeats[size_t(t - 1)];
+        if (n == 0 && seats.empty())
+            continue;
+        std::vector<int16_t> now;
+        now.reserve(size_t(n) + seats.size());
+        for (int s = 1; s <= n; ++s) {
+            const int x = rec[size_t(s)];
+            now.push_back(int16_t(x >= 0 && x < int(oldTo.size()) ? oldTo[size_t(x)] : x));
+        }
+        const size_t oldSeats = now.size();
+        now.insert(now.end(), seats.begin(), seats.end());
+        std::inplace_merge(now.begin(), now.begin() + long(oldSeats), now.end());
+        if (std::equal(now.begin(), now.end(), rec.begin() + 1) && seats.empty())
+            continue;
+        if (n == 0)
+            ++s_.tablesInUse;
+        // Recorded as the table emptied and filled again, slot by slot.
+        for (int s = n; s >= 1; --s)
+            tableErase(t, s, s, false);
+        for (size_t s = 0; s < now.size(); ++s)
+            tableInsert(t, int(s) + 1, now[s]);
+    }
+    s_.guestCount += count;
+    s_.guestsWithMeal += withMeal;
+    s_.guestsWithoutMeal += count - withMeal;
+    s_.guestsWithoutTable += withoutTable;
+
+    for (auto *o : observers_)
+        o->listReplaced();
+    finish();
+    return count;
 }
 
 namespace {

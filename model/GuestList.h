@@ -22,12 +22,25 @@ public:
     virtual void lineAboutToBeRemoved(ListKind, int /*position*/) {}
     virtual void lineRemoved(ListKind, int /*position*/) {}
     virtual void lineReplaced(ListKind, int /*position*/) {}
+    // Some lines in [first, last] were replaced in place; none moved.
+    virtual void linesReplaced(ListKind kind, int first, int last)
+    {
+        for (int p = first; p <= last; ++p)
+            lineReplaced(kind, p);
+    }
     virtual void listAboutToBeReplaced() {} // reset or load: every list changes at once
     virtual void listReplaced() {}
     virtual void operationDone() {} // counters may have changed: refresh totals
 };
 
 class EditHistory;
+
+// One guest for GuestList::addGuests.
+struct NewGuest {
+    std::string name;      // taken as 30 characters
+    int mealPosition = -1; // in the meal list as it is when addGuests is called; -1 none
+    int table = 0;         // 0 none, else 1-99
+};
 
 // Every change of the lists, index, counters or heading goes through the private
 // primitives below (insertAt, eraseLine, replaceLine, the index shifts and table
@@ -83,6 +96,14 @@ public:
     // meal, the meal not full (mealFull).
     void addGuest(std::string_view name, int mealPosition, int table);
     void removeGuest(int position);
+    // Adds many guests at once, with the same lines, counters, meal counts and
+    // table index as addGuest called for each in turn, in time linear in the list;
+    // one step of the history ("Import N Guests" unless a step is open). A guest
+    // addGuest could not take is skipped: one past kMaxGuests, a table outside
+    // 1-99 or already full, a meal position not on offer or a meal full. Views
+    // hear of changed meal lines, then one reset (listAboutToBeReplaced,
+    // listReplaced) for the guests, then operationDone. Returns the number added.
+    int addGuests(const std::vector<NewGuest> &guests);
     void addReserve(std::string_view name);
     void removeReserve(int position);
     void addMeal(std::string_view name, int count);
@@ -109,6 +130,9 @@ private:
     // Returns the position the line took.
     int replaceLine(ListKind kind, int position, std::string line);
     void mealProcedure(int position, bool rename, std::string_view newName);
+    // Rewrites the meal field of every guest that has `name` in place and tells
+    // the views once. False (and nothing changed) when a line would leave its place.
+    bool rewriteMealInPlace(const std::string &name, const std::string &newField, int &changed);
     void finish();
     void insertAt(ListKind kind, int position, std::string line);
     void setLine(ListKind kind, int position, std::string line);

@@ -1,5 +1,7 @@
+#include "model/EditHistory.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
+#include "model/StepNames.h"
 
 #include <QTest>
 
@@ -140,6 +142,11 @@ private slots:
     void randomOperationsKeepInvariants();
     void rebuildRepairsLines();
     void rebuildMergesSameNamedMeals();
+    void consistencyCheckFindsEachFault_data();
+    void consistencyCheckFindsEachFault();
+    void mealRenameTellsViewsOnce();
+    void bulkAddMatchesOneByOne_data();
+    void bulkAddMatchesOneByOne();
     void mealCountStaysInItsColumns();
     void sameNamesAndCaseTwinMeals();
 };
@@ -504,6 +511,273 @@ void TestGuestList::rebuildMergesSameNamedMeals()
     QCOMPARE(s.guestsWithMeal, 3);
     for (const auto &g : s.guests)
         QCOMPARE(q(guestMeal(g)).trimmed(), QString("Fish"));
+}
+
+namespace {
+
+// A consistent list of many guests with every kind of line: seated and not,
+// with a meal and without.
+ListState sampleState()
+{
+    GuestList list;
+    for (const char *meal : {"Beef", "Fish", "Veal"})
+        list.addMeal(meal, 0);
+    for (int i = 0; i < 400; ++i)
+        list.addGuest("Guest " + std::to_string(1000 + i * 7 % 400), i % 4 - 1, i % 5 ? 1 + i % 12 : 0);
+    list.addReserve("Walt");
+    return list.state();
+}
+
+// Every field an edit or a load can leave behind, compared between two lists.
+void compareLists(const GuestList &got, const GuestList &want)
+{
+    QCOMPARE(got.guests(), want.guests());
+    QCOMPARE(got.reserves(), want.reserves());
+    QCOMPARE(got.meals(), want.meals());
+    QCOMPARE(got.guestCount(), want.guestCount());
+    QCOMPARE(got.tablesInUse(), want.tablesInUse());
+    QCOMPARE(got.guestsWithMeal(), want.guestsWithMeal());
+    QCOMPARE(got.guestsWithoutMeal(), want.guestsWithoutMeal());
+    QCOMPARE(got.guestsWithoutTable(), want.guestsWithoutTable());
+    for (int t = 1; t <= kTableRecords; ++t) {
+        const TableRecord &a = got.table(t);
+        const TableRecord &b = want.table(t);
+        QCOMPARE(a[0], b[0]);
+        QVERIFY2(std::equal(a.begin() + 1, a.begin() + 1 + a[0], b.begin() + 1), qPrintable(QString::number(t)));
+    }
+}
+
+} // namespace
+
+void TestGuestList::consistencyCheckFindsEachFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    for (const char *fault :
+         {"guest count", "tables in use", "with meal", "without table", "without meal", "meal count", "seat missing",
+          "seat out of order", "table 100 used", "table field 0", "table field 05", "unoffered meal", "nameless meal",
+          "same meal twice", "guests unsorted"})
+        QTest::newRow(fault) << QString(fault);
+}
+
+// The check on opening reads the lines without copying them; each kind of
+// disagreement between the lines and what is stored must still be seen, and
+// the rebuild must settle it.
+void TestGuestList::consistencyCheckFindsEachFault()
+{
+    QFETCH(QString, fault);
+    ListState s = sampleState();
+    QVERIFY(derivedDataConsistent(s));
+    auto seated = [&](int t) { return size_t(s.table(t)[1]); };
+    if (fault == "guest count")
+        ++s.guestCount;
+    else if (fault == "tables in use")
+        --s.tablesInUse;
+    else if (fault == "with meal")
+        ++s.guestsWithMeal;
+    else if (fault == "without table")
+        --s.guestsWithoutTable;
+    else if (fault == "without meal")
+        ++s.guestsWithoutMeal;
+    else if (fault == "meal count")
+        s.meals[1] = makeMealLine(mealName(s.meals[1]), mealCount(s.meals[1]) + 1);
+    else if (fault == "seat missing")
+        --s.table(3)[0];
+    else if (fault == "seat out of order")
+        std::swap(s.table(3)[1], s.table(3)[2]);
+    else if (fault == "table 100 used")
+        s.table(100)[0] = 1;
+    else if (fault == "table field 0")
+        s.guests[seated(4)].replace(56, 2, " 0");
+    else if (fault == "table field 05")
+        s.guests[seated(5)].replace(56, 2, "05");
+    else if (fault == "unoffered meal")
+        s.guests[seated(6)].replace(33, 20, fitText("Lamb", 20));
+    else if (fault == "nameless meal")
+        s.meals.push_back(makeMealLine("", 0));
+    else if (fault == "same meal twice")
+        s.meals.push_back(makeMealLine("Veal", 0));
+    else if (fault == "guests unsorted")
+        std::swap(s.guests[10], s.guests[11]);
+    QVERIFY(!derivedDataConsistent(s));
+    rebuildDerived(s);
+    QVERIFY(derivedDataConsistent(s));
+    GuestList list;
+    list.replaceAll(s);
+    checkInvariants(list);
+}
+
+// A meal many guests share is renamed or removed in place: the views hear of
+// it once, as one range, and stay in step.
+void TestGuestList::mealRenameTellsViewsOnce()
+{
+    struct RangeObserver : MirrorObserver {
+        int ranges = 0, single = 0, first = -1, last = -1;
+        void linesReplaced(ListKind kind, int from, int to) override
+        {
+            if (kind == ListKind::Guests) {
+                ++ranges;
+                first = from;
+                last = to;
+            }
+            MirrorObserver::linesReplaced(kind, from, to);
+        }
+        void lineReplaced(ListKind kind, int p) override
+        {
+            single += kind == ListKind::Guests ? 1 : 0;
+            MirrorObserver::lineReplaced(kind, p);
+        }
+    };
+    GuestList list;
+    list.replaceAll(sampleState());
+    RangeObserver view;
+    view.list = &list;
+    list.addObserver(&view);
+    view.listReplaced();
+    const int fish = list.findMeal("Fish");
+    std::vector<int> had;
+    for (int p = 0; p < list.guestCount(); ++p) {
+        if (isBlank(guestMeal(list.guests()[size_t(p)])) == false &&
+            mealName(list.meals()[size_t(fish)]) == guestMeal(list.guests()[size_t(p)]))
+            had.push_back(p);
+    }
+    QCOMPARE(int(had.size()), 100);
+
+    const ListState before = list.state();
+    EditHistory history(list);
+    list.renameMeal(fish, "Trout");
+    QCOMPARE(view.ranges, 1);
+    QCOMPARE(view.first, had.front());
+    QCOMPARE(view.last, had.back());
+    QVERIFY(view.inStep());
+    for (int p : had)
+        QCOMPARE(q(guestMeal(list.guests()[size_t(p)])), QString("Trout").leftJustified(20));
+    QCOMPARE(mealCount(list.meals()[size_t(list.findMeal("Trout"))]), 100);
+    checkInvariants(list);
+    const ListState renamed = list.state();
+    history.undo();
+    QCOMPARE(list.guests(), before.guests);
+    QCOMPARE(list.meals(), before.meals);
+    QVERIFY(view.inStep());
+    history.redo();
+    QCOMPARE(list.guests(), renamed.guests);
+    QCOMPARE(list.meals(), renamed.meals);
+
+    list.removeMeal(list.findMeal("Trout"));
+    QCOMPARE(view.ranges, 2);
+    QVERIFY(view.inStep());
+    QCOMPARE(list.guestsWithoutMeal(), 200);
+    checkInvariants(list);
+    list.removeObserver(&view);
+}
+
+void TestGuestList::bulkAddMatchesOneByOne_data()
+{
+    QTest::addColumn<int>("start");   // guests already on the list
+    QTest::addColumn<int>("entries"); // guests handed over at once
+    QTest::addColumn<bool>("twins");  // names and meals that differ only in case
+    QTest::addColumn<unsigned>("seed");
+    QTest::newRow("into an empty list") << 0 << 3000 << false << 1u;
+    QTest::newRow("into a long list") << 2000 << 1500 << false << 2u;
+    QTest::newRow("names and meals differing in case") << 300 << 800 << true << 3u;
+    QTest::newRow("tables and meals filling up") << 4000 << 3000 << false << 4u;
+    QTest::newRow("past the guest limit") << kMaxGuests - 40 << 100 << false << 5u;
+}
+
+// The bulk path must leave exactly what adding the same guests one at a time
+// leaves: lines, counters, meal counts and table index, skipping the guests
+// addGuest could not take.
+void TestGuestList::bulkAddMatchesOneByOne()
+{
+    QFETCH(int, start);
+    QFETCH(int, entries);
+    QFETCH(bool, twins);
+    QFETCH(unsigned, seed);
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const char *twinNames[] = {"Smith", "SMITH", "smith", "O'Neil", "Oneil"};
+    auto name = [&](int i) {
+        return twins && pick(2) ? std::string(twinNames[pick(5)])
+                                : "G" + std::to_string(pick(1000000)) + "-" + std::to_string(i);
+    };
+
+    // The same starting list for both roads.
+    GuestList begin;
+    for (const char *meal : twins ? std::vector<const char *>{"Fish", "FISH", "Beef"}
+                                  : std::vector<const char *>{"Beef", "Fish", "Lamb", "Veal"})
+        begin.addMeal(meal, 0);
+    std::vector<NewGuest> first;
+    for (int i = 0; i < start; ++i)
+        first.push_back({name(i), pick(begin.mealsOnOffer() + 1) - 1, pick(3) ? 1 + pick(kMaxTable) : 0});
+    begin.addGuests(first);
+    GuestList bulk, plain;
+    bulk.replaceAll(begin.state());
+    plain.replaceAll(begin.state());
+
+    std::vector<NewGuest> batch;
+    for (int i = 0; i < entries; ++i) {
+        NewGuest g{name(start + i), pick(bulk.mealsOnOffer() + 2) - 1, pick(4) ? 1 + pick(kMaxTable) : 0};
+        if (pick(50) == 0)
+            g.table = pick(2) ? 100 : -1; // no such table
+        if (pick(50) == 0)
+            g.mealPosition = pick(2) ? bulk.mealsOnOffer() : -2; // no such meal
+        batch.push_back(g);
+    }
+
+    // One at a time: a meal is the one named when the batch was handed over.
+    std::vector<std::string> mealAt;
+    for (const auto &m : plain.meals())
+        mealAt.push_back(mealName(m));
+    int taken = 0;
+    for (const NewGuest &g : batch) {
+        if (plain.guestCount() >= kMaxGuests)
+            break;
+        int meal = -1;
+        if (g.mealPosition >= 0 && g.mealPosition < int(mealAt.size())) {
+            for (int m = 0; m < plain.mealsOnOffer(); ++m) {
+                if (mealName(plain.meals()[size_t(m)]) == mealAt[size_t(g.mealPosition)])
+                    meal = m;
+            }
+            if (plain.mealFull(meal))
+                continue;
+        } else if (g.mealPosition != -1) {
+            continue;
+        }
+        if (g.table != 0 && (g.table < 1 || g.table > kMaxTable || plain.guestsAtTable(g.table) >= kTableCapacity))
+            continue;
+        plain.addGuest(g.name, meal, g.table);
+        ++taken;
+    }
+
+    EditHistory history(bulk);
+    MirrorObserver view;
+    view.list = &bulk;
+    bulk.addObserver(&view);
+    view.listReplaced();
+    CountingObserver seen;
+    bulk.addObserver(&seen);
+    bulk.setDataChanged(false);
+    QCOMPARE(bulk.addGuests(batch), taken);
+    QVERIFY(taken > 0);
+    compareLists(bulk, plain);
+    checkInvariants(bulk);
+    QVERIFY(view.inStep());
+    QCOMPARE(seen.whole, 1);
+    QCOMPARE(seen.done, 1);
+    // Guests come in the one reset; only a meal line that moves among its case twins comes apart.
+    if (!twins)
+        QCOMPARE(seen.inserted + seen.removed, 0);
+    QVERIFY(bulk.dataChanged());
+
+    // One step: undo gives the list before it back, redo the list after it.
+    QCOMPARE(history.undoName(), stepname::importGuests(taken));
+    history.undo();
+    compareLists(bulk, begin);
+    QVERIFY(view.inStep());
+    history.redo();
+    compareLists(bulk, plain);
+    QVERIFY(view.inStep());
+    bulk.removeObserver(&view);
+    bulk.removeObserver(&seen);
 }
 
 QTEST_APPLESS_MAIN(TestGuestList)

@@ -69,6 +69,12 @@ void ListModel::lineReplaced(ListKind kind, int position)
     }
 }
 
+void ListModel::linesReplaced(ListKind kind, int first, int last)
+{
+    if (kind == kind_)
+        emit dataChanged(index(first), index(last), {Qt::DisplayRole});
+}
+
 void ListModel::listAboutToBeReplaced()
 {
     beginResetModel();

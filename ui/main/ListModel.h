@@ -25,6 +25,7 @@ private:
     void lineAboutToBeRemoved(ListKind kind, int position) override;
     void lineRemoved(ListKind kind, int position) override;
     void lineReplaced(ListKind kind, int position) override;
+    void linesReplaced(ListKind kind, int first, int last) override;
     void listAboutToBeReplaced() override;
     void listReplaced() override;
 
