@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/SingleInstance.h"
+#include "model/EditHistory.h"
 #include "model/EditState.h"
 #include "model/GuestList.h"
 
@@ -48,6 +49,7 @@ private:
 
     SingleInstance instance_;
     GuestList list_;
+    EditHistory history_{list_}; // records every change of list_
     EditState edit_;
     std::unique_ptr<WFORM> window_;
     std::unique_ptr<FileCommands> files_;

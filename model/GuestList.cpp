@@ -690,6 +690,77 @@ void GuestList::replaceAll(ListState state)
         o->operationDone();
 }
 
+template <typename Change> void GuestList::notifyReplaced(Change &&change)
+{
+    for (auto *o : observers_)
+        o->listAboutToBeReplaced();
+    change();
+    for (auto *o : observers_)
+        o->listReplaced();
+}
+
+void GuestList::replaceLines(ListState next)
+{
+    OperationStep step(history_, [] { return stepname::changeMany(); });
+    ListJournal *j = journal();
+    for (auto *o : observers_)
+        o->listAboutToBeReplaced();
+    for (auto kind : {ListKind::Guests, ListKind::Reserves, ListKind::Meals}) {
+        // Walking both sorted lists gives the lines that went and came; any walk
+        // gives a true account, a sorted one the shortest.
+        const auto &now = s_.lines(kind);
+        const auto &then = next.lines(kind);
+        std::vector<std::pair<int, std::string_view>> erased, inserted;
+        size_t a = 0, b = 0;
+        while (a < now.size() || b < then.size()) {
+            if (a < now.size() && b < then.size() && now[a] == then[b]) {
+                ++a;
+                ++b;
+            } else if (b == then.size() || (a < now.size() && compareLines(now[a], then[b]) < 0)) {
+                erased.emplace_back(int(a), now[a]);
+                ++a;
+            } else {
+                inserted.emplace_back(int(b), then[b]);
+                ++b;
+            }
+        }
+        if (j && (!erased.empty() || !inserted.empty()))
+            j->splice(kind, erased, inserted);
+    }
+    for (int t = 1; t <= kTableRecords; ++t) {
+        if (j && s_.table(t) != next.table(t))
+            j->table(t, s_.table(t), next.table(t));
+    }
+    if (j && s_.listHeading != next.listHeading)
+        j->heading(s_.listHeading, next.listHeading);
+    s_ = std::move(next);
+    for (auto *o : observers_)
+        o->listReplaced();
+    finish();
+}
+
+void GuestList::splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
+                       const std::vector<std::pair<int, std::string_view>> &inserted)
+{
+    auto &list = s_.lines(kind);
+    std::vector<std::string> out;
+    out.reserve(list.size() - erased.size() + inserted.size());
+    size_t e = 0, i = 0, from = 0;
+    const size_t size = list.size() - erased.size() + inserted.size();
+    for (size_t at = 0; at < size; ++at) {
+        if (i < inserted.size() && size_t(inserted[i].first) == at) {
+            out.emplace_back(inserted[i++].second);
+            continue;
+        }
+        while (e < erased.size() && size_t(erased[e].first) == from) {
+            ++e;
+            ++from;
+        }
+        out.push_back(std::move(list[from++]));
+    }
+    list = std::move(out);
+}
+
 void GuestList::revert(const ListJournal &changes)
 {
     using Op = ListJournal::Op;
@@ -725,6 +796,12 @@ void GuestList::revert(const ListJournal &changes)
             break;
         case Op::Heading:
             s_.listHeading = std::string(c.oldText);
+            break;
+        case Op::Splice:
+            notifyReplaced([&] { splice(c.kind, c.inserted, c.erased); });
+            break;
+        case Op::Table:
+            s_.table(c.a) = c.oldRecord;
             break;
         }
     }
@@ -763,6 +840,12 @@ void GuestList::replay(const ListJournal &changes)
             break;
         case Op::Heading:
             s_.listHeading = std::string(c.newText);
+            break;
+        case Op::Splice:
+            notifyReplaced([&] { splice(c.kind, c.erased, c.inserted); });
+            break;
+        case Op::Table:
+            s_.table(c.a) = c.newRecord;
             break;
         }
     }

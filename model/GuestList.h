@@ -118,6 +118,13 @@ public:
     // -1 for a blank field or no such meal.
     int mealOfField(std::string_view mealField) const;
 
+    // Many changes at once (an import, a plan applied): the lines, counters, index
+    // and heading become those of `state`, in one pass, as one change the history
+    // can take back. `state` keeps the model's rules (sorted lists, counters and
+    // index that agree with the lines). The views are told the whole list changed.
+    // Outside an open step it is a step named "Change Many Entries".
+    void replaceLines(ListState state);
+
     void resetList();
     // Open: the whole state replaced by a file's content; the list is unchanged.
     void replaceAll(ListState state);
@@ -147,6 +154,11 @@ private:
     void tableErase(int table, int oldCount, int slot, bool moved);
     void tableEraseUndo(int table, int oldCount, int slot, int value, bool moved);
     void setCounters(const ListCounters &c);
+    template <typename Change> void notifyReplaced(Change &&change);
+    // Erases the lines at `erased` (positions now) and inserts those of `inserted`
+    // (positions afterwards), in one pass.
+    void splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
+                const std::vector<std::pair<int, std::string_view>> &inserted);
 
     friend class EditHistory;
     ListState s_;

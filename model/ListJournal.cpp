@@ -113,6 +113,30 @@ std::string_view ListJournal::name() const
     return std::string_view(bytes_).substr(bytes_.size() - nameSize_);
 }
 
+void ListJournal::splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
+                         const std::vector<std::pair<int, std::string_view>> &inserted)
+{
+    op(Op::Splice);
+    number(int(kind));
+    for (const auto *lines : {&erased, &inserted}) {
+        number(int(lines->size()));
+        for (const auto &[position, t] : *lines) {
+            number(position);
+            text(t);
+        }
+    }
+}
+
+void ListJournal::table(int t, const TableRecord &oldRecord, const TableRecord &newRecord)
+{
+    op(Op::Table);
+    number(t);
+    for (int16_t word : oldRecord)
+        number(word);
+    for (int16_t word : newRecord)
+        number(word);
+}
+
 std::vector<ListJournal::Change> ListJournal::changes() const
 {
     std::vector<Change> out;
@@ -182,6 +206,24 @@ std::vector<ListJournal::Change> ListJournal::changes() const
         case Op::Heading:
             c.oldText = readText();
             c.newText = readText();
+            break;
+        case Op::Splice:
+            c.kind = ListKind(readNumber());
+            for (auto *lines : {&c.erased, &c.inserted}) {
+                const int n = readNumber();
+                lines->reserve(size_t(n));
+                for (int i = 0; i < n; ++i) {
+                    const int position = readNumber();
+                    lines->emplace_back(position, readText());
+                }
+            }
+            break;
+        case Op::Table:
+            c.a = readNumber();
+            for (auto &word : c.oldRecord)
+                word = int16_t(readNumber());
+            for (auto &word : c.newRecord)
+                word = int16_t(readNumber());
             break;
         }
         out.push_back(std::move(c));

@@ -34,6 +34,8 @@ public:
         TableErase,  // table, old count, slot, value erased, whether the later slots moved down
         Remap,       // a guest line moved from one position to another; the index followed
         Heading,     // old text, new text
+        Splice,      // kind; lines erased (old positions) and inserted (new positions), all at once
+        Table,       // a whole table record: table, old words, new words
     };
 
     // One change as read back.
@@ -44,6 +46,8 @@ public:
         bool moved = false;             // TableErase: the slots past the erased one moved down
         std::string_view oldText, newText;
         std::vector<std::pair<int, int>> heldFrom; // ShiftDown: (table, slot) pairs that held `from`
+        std::vector<std::pair<int, std::string_view>> erased, inserted; // Splice, positions ascending
+        TableRecord oldRecord{}, newRecord{};                           // Table
     };
 
     void insertLine(ListKind kind, int position, std::string_view text);
@@ -55,6 +59,9 @@ public:
     void tableErase(int table, int oldCount, int slot, int value, bool moved);
     void remap(int from, int to);
     void heading(std::string_view oldText, std::string_view newText);
+    void splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
+                const std::vector<std::pair<int, std::string_view>> &inserted);
+    void table(int table, const TableRecord &oldRecord, const TableRecord &newRecord);
 
     bool empty() const { return bytes_.size() == nameSize_; }
     // The changes in the order they were made.

@@ -86,4 +86,9 @@ std::string importGuests(int count)
     return "Import " + std::to_string(count) + (count == 1 ? " Guest" : " Guests");
 }
 
+std::string changeMany()
+{
+    return "Change Many Entries";
+}
+
 } // namespace corv::stepname

@@ -24,5 +24,7 @@ std::string giveMeal(std::string_view meal, std::string_view guest);
 std::string changeHeading();
 // Many guests at once, as an import or a seating makes them.
 std::string importGuests(int count);
+// A change of many entries at once that nobody named.
+std::string changeMany();
 
 } // namespace corv::stepname

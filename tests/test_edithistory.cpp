@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <malloc.h>
 #include <memory>
 #include <random>
@@ -98,7 +99,9 @@ public:
     // One edit; false when the chosen kind had nothing to act on.
     bool edit()
     {
-        switch (pick(12)) {
+        switch (pick(13)) {
+        case 12:
+            return importMany();
         case 0:
         case 1:
             return addGuest();
@@ -238,6 +241,32 @@ private:
             list_.removeGuest(g);
             list_.addGuest(guestName(line), list_.findMeal(meal), guestTable(line));
         });
+        return true;
+    }
+    bool importMany()
+    {
+        // As an import does it: the new lines merged in and everything derived
+        // counted again, as one change of the whole list.
+        ListState next = list_.state();
+        const int n = 1 + pick(20);
+        std::vector<int> seated(kTableRecords, 0);
+        for (int i = 0; i < n; ++i) {
+            std::string name;
+            do
+                name = "Imp" + std::to_string(pick(1000));
+            while (list_.findGuest(name) >= 0 || list_.findReserve(name) >= 0 ||
+                   std::any_of(next.guests.begin(), next.guests.end(),
+                               [&](const std::string &g) { return trimmed(guestName(g)) == name; }));
+            int t = 1 + pick(kMaxTable);
+            if (list_.guestsAtTable(t) + ++seated[size_t(t - 1)] > kTableCapacity)
+                t = 0;
+            const int m = anyMeal();
+            next.guests.push_back(makeGuestLine(name, m < 0 ? std::string() : mealName(list_.meals()[size_t(m)]), t));
+        }
+        if (pick(2) && list_.reserveCount() < kMaxReserves)
+            next.reserves.push_back(makeReserveLine(freshName()));
+        rebuildDerived(next);
+        history_.step(stepname::importGuests(n), [&] { list_.replaceLines(std::move(next)); });
         return true;
     }
     bool moveToReserve()
@@ -467,8 +496,15 @@ void TestEditHistory::operationsOutsideAStepAreStepsOfTheirOwn()
         list.removeMeal(0);
     else if (operation == "renameMeal")
         list.renameMeal(0, "Salmon");
-    else
+    else if (operation == "setListHeading")
         list.setListHeading("Smith Wedding");
+    else {
+        ListState next = list.state();
+        next.guests.push_back(makeGuestLine("Cole", "", 12));
+        next.reserves.clear();
+        rebuildDerived(next);
+        list.replaceLines(next);
+    }
 
     QCOMPARE(history.size(), size_t(1));
     QCOMPARE(q(history.undoName()), name);

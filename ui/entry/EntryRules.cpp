@@ -1,8 +1,10 @@
 #include "ui/entry/EntryRules.h"
 
+#include "model/EditHistory.h"
 #include "model/EditState.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
+#include "model/StepNames.h"
 #include "ui/entry/EntryTexts.h"
 #include "ui/entry/TableText.h"
 
@@ -111,9 +113,12 @@ EntryOutcome EntryRules::validateAndCommitName(const EntryInput &in)
 
     if (!add) {
         if (guests) {
+            const std::string before = guestName(list_.guests()[size_t(state_.selGuest)]);
+            StepGuard step(list_.history(), stepname::changeGuest(before));
             list_.removeGuest(state_.selGuest);
             list_.addGuest(name, meal, table);
         } else {
+            StepGuard step(list_.history(), stepname::changeReserve(list_.reserves()[size_t(state_.selReserve)]));
             list_.removeReserve(state_.selReserve);
             list_.addReserve(name);
         }
@@ -123,10 +128,13 @@ EntryOutcome EntryRules::validateAndCommitName(const EntryInput &in)
     }
 
     if (guests) {
+        // A move is one step: the reserve name leaves as the guest arrives.
+        StepGuard step(move ? list_.history() : nullptr, stepname::moveToGuests(name));
         if (move)
             list_.removeReserve(state_.selReserve);
         list_.addGuest(name, meal, table);
     } else {
+        StepGuard step(move ? list_.history() : nullptr, stepname::moveToReserve(name));
         if (move)
             list_.removeGuest(state_.selGuest);
         list_.addReserve(name);

@@ -1,7 +1,9 @@
 #include "ui/main/ListEditor.h"
 
+#include "model/EditHistory.h"
 #include "model/EditState.h"
 #include "model/Lines.h"
+#include "model/StepNames.h"
 #include "platform/BusyCursor.h"
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
@@ -227,6 +229,7 @@ void ListEditor::dropped(QWidget *target, const QString &tag)
             const std::string name = guestName(line);
             const int table = guestTable(line);
             const std::string meal = mealName(list_.meals()[size_t(edit_.selMeal)]);
+            StepGuard step(list_.history(), stepname::giveMeal(meal, name));
             list_.removeGuest(row);
             // Lowering the old meal's count can reorder meals whose names differ only in case.
             list_.addGuest(name, exactMeal(meal), table);
@@ -269,6 +272,7 @@ void ListEditor::switchEntries()
         MsgAnswer::Yes)
         return;
     BusyCursor busy;
+    StepGuard step(list_.history(), stepname::switchEntries(guestName(g), r));
     list_.removeReserve(edit_.selReserve);
     list_.removeGuest(edit_.selGuest);
     list_.addReserve(guestName(g));

@@ -1,6 +1,7 @@
 #include "ui/main/WFORM.h"
 
 #include "model/Lines.h"
+#include "platform/Cp1252.h"
 #include "platform/Look.h"
 #include "platform/Twips.h"
 #include "ui/main/DragCursors.h"
@@ -86,7 +87,9 @@ EntryListView *makeList(QWidget *parent, const char *name, const QString &tag, i
 
 } // namespace
 
-WFORM::WFORM(GuestList &list, EditState &edit, QWidget *parent) : QMainWindow(parent), list_(list), edit_(edit)
+WFORM::WFORM(GuestList &list, EditState &edit, QWidget *parent)
+    : QMainWindow(parent), list_(list), edit_(edit),
+      ownHistory_(list.history() ? nullptr : std::make_unique<EditHistory>(list)), history_(list.history())
 {
     setObjectName(QStringLiteral("WFORM"));
     setWindowTitle(kCaption);
@@ -110,6 +113,7 @@ WFORM::WFORM(GuestList &list, EditState &edit, QWidget *parent) : QMainWindow(pa
 
     editor_ = new ListEditor(*this, this);
     list_.addObserver(this);
+    history_->addObserver(this);
 
     // The outer size, borders and caption included, is 9650 x 7250 twips at the
     // screen's top-left corner; the client is what remains inside.
@@ -120,6 +124,7 @@ WFORM::WFORM(GuestList &list, EditState &edit, QWidget *parent) : QMainWindow(pa
 
 WFORM::~WFORM()
 {
+    history_->removeObserver(this);
     list_.removeObserver(this);
 }
 
@@ -265,6 +270,16 @@ void WFORM::buildMenus()
             close();
         }
     });
+    // Edit sits between File and the menus the program added; its mnemonic, T,
+    // is taken by no button of the window.
+    QMenu *editMenu = bar->addMenu(QStringLiteral("Edi&t"));
+    editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    undo_ = addItem(editMenu, "mnuUndo", QStringLiteral("&Undo"), [this] { undo(); });
+    undo_->setShortcut(QKeySequence::Undo);
+    redo_ = addItem(editMenu, "mnuRedo", QStringLiteral("&Redo"), [this] { redo(); });
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    historyChanged();
+
     QMenu *seating = bar->addMenu(QStringLiteral("&Seating"));
     seating->setObjectName(QStringLiteral("mnuSeating"));
     addItem(seating, "mnuSeatUnseated", QStringLiteral("&Seat Guests Without a Table\u2026"),
@@ -388,6 +403,38 @@ void WFORM::operationDone()
 void WFORM::listReplaced()
 {
     resetWindow();
+}
+
+void WFORM::historyChanged()
+{
+    // A name from a file may hold an ampersand; it is shown, not taken as a mnemonic.
+    auto text = [](const char *verb, const std::string &name) {
+        QString t = QString::fromLatin1(verb);
+        if (!name.empty())
+            t += QLatin1Char(' ') + fromCp1252(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        return t;
+    };
+    undo_->setText(text("&Undo", history_->undoName()));
+    undo_->setEnabled(history_->canUndo());
+    redo_->setText(text("&Redo", history_->redoName()));
+    redo_->setEnabled(history_->canRedo());
+}
+
+void WFORM::undo()
+{
+    showPlace(history_->undo());
+}
+
+void WFORM::redo()
+{
+    showPlace(history_->redo());
+}
+
+void WFORM::showPlace(const EditHistory::Place &place)
+{
+    if (!place.any || place.position < 0)
+        return;
+    view(place.kind)->selectRow(place.position);
 }
 
 void WFORM::recentreFrame()

@@ -2,12 +2,14 @@
 // panel, Find and Report, and the menus.
 #pragma once
 
+#include "model/EditHistory.h"
 #include "model/EditState.h"
 #include "model/GuestList.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -22,14 +24,21 @@ class EntryListView;
 class ListEditor;
 class ListModel;
 
-class WFORM : public QMainWindow, private GuestListObserver {
+class WFORM : public QMainWindow, private GuestListObserver, private EditHistoryObserver {
     Q_OBJECT
 public:
+    // The window works with the list's history (one of its own when the list has none).
     WFORM(GuestList &list, EditState &edit, QWidget *parent = nullptr);
     ~WFORM() override;
 
     GuestList &guestList() { return list_; }
     EditState &editState() { return edit_; }
+    EditHistory &history() { return *history_; }
+
+    // Edit > Undo and Redo: the step taken back or done again, the entry it
+    // touched selected.
+    void undo();
+    void redo();
 
     EntryListView *guestView() const { return glist_; }
     EntryListView *reserveView() const { return rlist_; }
@@ -75,10 +84,16 @@ private:
     void recentreFrame();
     void operationDone() override;
     void listReplaced() override;
+    void historyChanged() override;
+    void showPlace(const EditHistory::Place &place);
     void run(const std::function<void()> &command);
 
     GuestList &list_;
     EditState &edit_;
+    std::unique_ptr<EditHistory> ownHistory_;
+    EditHistory *history_;
+    QAction *undo_ = nullptr;
+    QAction *redo_ = nullptr;
     Commands commands_;
     QMenu *fileMenu_ = nullptr;
     QAction *saveItem_ = nullptr;
