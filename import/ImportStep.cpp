@@ -1,5 +1,8 @@
 #include "import/ImportStep.h"
 
+#include "model/EditHistory.h"
+#include "model/StepNames.h"
+
 #include "import/ImportPlan.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
@@ -88,8 +91,9 @@ void applyImport(GuestList &list, const ImportPlan &plan)
     mergeIn(state.reserves, std::move(reserves));
 
     countFromLines(state);
-    list.replaceAll(std::move(state));
-    list.setDataChanged(true);
+    // One step of the history: undo takes the whole import back.
+    StepGuard step(list.history(), stepname::importGuests(int(plan.guests.size() + plan.reserves.size())));
+    list.replaceLines(std::move(state));
 }
 
 } // namespace corv

@@ -26,6 +26,12 @@ void EditHistory::beginStep(std::string name)
     open_.before = list_.counters();
 }
 
+void EditHistory::nameStep(std::string name)
+{
+    if (depth_ == 1)
+        openName_ = std::move(name);
+}
+
 void EditHistory::endStep()
 {
     if (depth_ == 0 || --depth_ > 0)

@@ -16,7 +16,8 @@
 //     });
 //
 // or, where a lambda does not fit, beginStep(name) ... endStep(), always paired
-// (StepGuard does the pairing for a scope). Steps nest: only the outermost one
+// (StepGuard does the pairing for a scope; GuestList::history() gives the
+// history to pass it, null when the list has none). Steps nest: only the outermost one
 // counts and gives the name. A step in which nothing changed is not kept. The
 // name is shown after "Undo " and "Redo " in the Edit menu; StepNames.h builds the
 // program's names. Undo and redo are refused while a step is open.
@@ -59,6 +60,10 @@ public:
     void endStep();
     template <typename Changes> void step(std::string name, Changes &&changes);
     bool stepOpen() const { return depth_ > 0; }
+    // Names the open step afresh, for a name known only at its end ("Seat 12
+    // Guests" after the seats were counted). Only the step's opener, at the
+    // outermost level, renames it; inside another's step this does nothing.
+    void nameStep(std::string name);
 
     bool canUndo() const { return !stepOpen() && index_ > 0; }
     bool canRedo() const { return !stepOpen() && index_ < steps_.size(); }

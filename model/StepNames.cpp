@@ -86,6 +86,16 @@ std::string importGuests(int count)
     return "Import " + std::to_string(count) + (count == 1 ? " Guest" : " Guests");
 }
 
+std::string seatGuests(int count)
+{
+    return "Seat " + std::to_string(count) + (count == 1 ? " Guest" : " Guests");
+}
+
+std::string seatGuest(std::string_view name, int table)
+{
+    return named("Seat", name) + " at Table " + std::to_string(table);
+}
+
 std::string changeMany()
 {
     return "Change Many Entries";

@@ -24,6 +24,8 @@ std::string giveMeal(std::string_view meal, std::string_view guest);
 std::string changeHeading();
 // Many guests at once, as an import or a seating makes them.
 std::string importGuests(int count);
+std::string seatGuests(int count);
+std::string seatGuest(std::string_view name, int table);
 // A change of many entries at once that nobody named.
 std::string changeMany();
 

@@ -1,6 +1,8 @@
 #include "seating/SeatingMoves.h"
 
+#include "model/EditHistory.h"
 #include "model/Lines.h"
+#include "model/StepNames.h"
 
 namespace corv {
 
@@ -21,6 +23,7 @@ void seatGuest(GuestList &list, int position, int table)
     const std::string line = list.guests()[size_t(position)];
     const std::string name = guestName(line);
     const std::string meal = guestMeal(line);
+    StepGuard step(list.history(), stepname::seatGuest(name, table));
     list.removeGuest(position);
     // Found again after the removal: lowering the meal's count may reorder
     // meals whose names differ only in case.
@@ -45,6 +48,8 @@ int currentPosition(const GuestList &list, const SeatingPlacement &placement)
 
 int applySeatingPlan(GuestList &list, const SeatingPlan &plan)
 {
+    // The whole plan is one step of the history.
+    StepGuard step(list.history(), stepname::seatGuests(int(plan.placements.size())));
     int seated = 0;
     for (const SeatingPlacement &placement : plan.placements) {
         const int position = currentPosition(list, placement);
@@ -53,6 +58,8 @@ int applySeatingPlan(GuestList &list, const SeatingPlan &plan)
         seatGuest(list, position, placement.table);
         ++seated;
     }
+    if (auto *history = list.history())
+        history->nameStep(stepname::seatGuests(seated));
     return seated;
 }
 
@@ -67,6 +74,7 @@ bool seatReserveName(GuestList &list, int reservePosition, int table, const std:
         list.guestCount() >= kMaxGuests)
         return false;
     const std::string name = column(list.reserves()[size_t(reservePosition)], 0, kNameWidth);
+    StepGuard step(list.history(), stepname::seatGuest(name, table));
     list.removeReserve(reservePosition);
     int meal = mealPositionOf(list, mealField);
     if (meal >= 0 && list.mealFull(meal))
