@@ -8,6 +8,11 @@ packages=(qt6-base-dev qt6-base-dev-tools libqt6test6 build-essential cmake ninj
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(clang clang-format libclang-rt-14-dev libbenchmark-dev)
 fi
+if [[ "${1:-}" == "--package" ]]; then
+    # Building the Debian package and checking it installed, as a desktop meets it.
+    packages+=(dpkg-dev file lintian desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info
+               xvfb dbus dbus-x11 at-spi2-core python3-pyatspi xdotool)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
