@@ -5,7 +5,6 @@
 #include "model/StepNames.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace corv {
 
@@ -74,7 +73,34 @@ void GuestList::removeObserver(GuestListObserver *observer)
 
 bool GuestList::mealFull(int position) const
 {
+    // A position that names no meal can take no guest either.
+    if (position < 0 || position >= mealsOnOffer())
+        return true;
     return mealCount(s_.meals[size_t(position)]) >= kMaxMealGuests;
+}
+
+namespace {
+bool validPosition(int position, size_t size)
+{
+    return position >= 0 && size_t(position) < size;
+}
+} // namespace
+
+bool GuestList::mealOfferedElsewhere(const std::string &field, int except) const
+{
+    for (size_t m = 0; m < s_.meals.size(); ++m) {
+        if (int(m) != except && std::string_view(s_.meals[m]).substr(0, kMealWidth) == field)
+            return true;
+    }
+    return false;
+}
+
+int GuestList::guestsWithMealField(const std::string &field) const
+{
+    int n = 0;
+    for (const auto &g : s_.guests)
+        n += std::string_view(g).substr(kMealColumn, kMealWidth) == field ? 1 : 0;
+    return n;
 }
 
 void GuestList::setListHeading(std::string_view heading)
@@ -259,12 +285,14 @@ void GuestList::tableEraseUndo(int t, int n, int slot, int value, bool moved)
     rec[0] = int16_t(n);
 }
 
-void GuestList::addGuest(std::string_view name, int m, int t)
+bool GuestList::addGuest(std::string_view name, int m, int t)
 {
+    // A 16-bit counter, a table's 50 slots or a meal line's four columns would
+    // overflow; the entry dialog refuses these first, with a message.
+    if (s_.guestCount >= kMaxGuests || t < 0 || t > kMaxTable || (t > 0 && s_.table(t)[0] >= kTableCapacity) ||
+        m < -1 || (m >= 0 && mealFull(m)))
+        return false;
     OperationStep step(history_, [&] { return stepname::addGuest(name); });
-    assert(s_.guestCount < kMaxGuests);
-    assert(t == 0 || (t >= 1 && t <= kMaxTable && s_.table(t)[0] < kTableCapacity));
-    assert(m < 0 || !mealFull(m));
 
     std::string mealField(kMealWidth, ' ');
     if (m >= 0) {
@@ -294,10 +322,13 @@ void GuestList::addGuest(std::string_view name, int m, int t)
     }
     ++s_.guestCount;
     finish();
+    return true;
 }
 
-void GuestList::removeGuest(int p)
+bool GuestList::removeGuest(int p)
 {
+    if (!validPosition(p, s_.guests.size()))
+        return false;
     OperationStep step(history_, [&] { return stepname::deleteGuest(guestName(s_.guests[size_t(p)])); });
     const std::string line = s_.guests[size_t(p)];
     const std::string meal = guestMeal(line);
@@ -338,39 +369,61 @@ void GuestList::removeGuest(int p)
     }
     --s_.guestCount;
     finish();
+    return true;
 }
 
-void GuestList::addReserve(std::string_view name)
+bool GuestList::addReserve(std::string_view name)
 {
+    // The list file holds at most 100 reserve names.
+    if (s_.reserves.size() >= size_t(kMaxReserves))
+        return false;
     OperationStep step(history_, [&] { return stepname::addReserve(name); });
     insertLine(ListKind::Reserves, makeReserveLine(name));
     finish();
+    return true;
 }
 
-void GuestList::removeReserve(int position)
+bool GuestList::removeReserve(int position)
 {
+    if (!validPosition(position, s_.reserves.size()))
+        return false;
     OperationStep step(history_, [&] { return stepname::deleteReserve(s_.reserves[size_t(position)]); });
     eraseLine(ListKind::Reserves, position);
     finish();
+    return true;
 }
 
-void GuestList::addMeal(std::string_view name, int count)
+bool GuestList::addMeal(std::string_view name, int count)
 {
+    // A meal line without a name, two of one name or a count that is not its
+    // guests' would break the meal counts; a file holds at most 10 meals.
+    const std::string field = fitText(name, kMealWidth);
+    if (s_.meals.size() >= size_t(kMaxMeals) || isBlank(field) || mealOfferedElsewhere(field, -1) ||
+        count != guestsWithMealField(field))
+        return false;
     OperationStep step(history_, [&] { return stepname::addMeal(name); });
     insertLine(ListKind::Meals, makeMealLine(name, count));
     finish();
+    return true;
 }
 
-void GuestList::removeMeal(int position)
+bool GuestList::removeMeal(int position)
 {
+    if (!validPosition(position, s_.meals.size()))
+        return false;
     OperationStep step(history_, [&] { return stepname::deleteMeal(mealName(s_.meals[size_t(position)])); });
     mealProcedure(position, false, {});
+    return true;
 }
 
-void GuestList::renameMeal(int position, std::string_view newName)
+bool GuestList::renameMeal(int position, std::string_view newName)
 {
+    const std::string field = fitText(newName, kMealWidth);
+    if (!validPosition(position, s_.meals.size()) || isBlank(field) || mealOfferedElsewhere(field, position))
+        return false;
     OperationStep step(history_, [&] { return stepname::renameMeal(mealName(s_.meals[size_t(position)])); });
     mealProcedure(position, true, newName);
+    return true;
 }
 
 namespace {
@@ -473,10 +526,10 @@ void GuestList::mealProcedure(int p, bool rename, std::string_view newName)
     }
     eraseLine(ListKind::Meals, p);
     dataChanged_ = true;
+    // renameMeal checked the new name; the count is the guests just rewritten.
     if (rename)
-        addMeal(newField, count);
-    else
-        finish();
+        insertLine(ListKind::Meals, makeMealLine(newField, count));
+    finish();
 }
 
 int GuestList::addGuests(const std::vector<NewGuest> &entries)

@@ -1,5 +1,6 @@
 // The guest list of one dinner and every operation that changes it. Callers
-// validate first; the operations themselves cannot fail.
+// validate first; an operation still refuses, changing nothing, what the list
+// cannot hold, in every build.
 #pragma once
 
 #include "model/ListJournal.h"
@@ -91,11 +92,15 @@ public:
     void revert(const ListJournal &changes);
     void replay(const ListJournal &changes);
 
+    // Each returns false, with the list, its history and its views untouched,
+    // when the list cannot take the change: a position that names no entry, or
+    // what the checks noted below refuse.
+    //
     // name: taken as 30 characters; mealPosition: -1 for none; table: 0 for none.
-    // Precondition: fewer than kMaxGuests guests, room at the table and, with a
-    // meal, the meal not full (mealFull).
-    void addGuest(std::string_view name, int mealPosition, int table);
-    void removeGuest(int position);
+    // Refused: kMaxGuests guests already, a table outside 1-99 or full, a meal
+    // that is full (mealFull).
+    bool addGuest(std::string_view name, int mealPosition, int table);
+    bool removeGuest(int position);
     // Adds many guests at once, with the same lines, counters, meal counts and
     // table index as addGuest called for each in turn, in time linear in the list;
     // one step of the history ("Import N Guests" unless a step is open). A guest
@@ -104,11 +109,16 @@ public:
     // hear of changed meal lines, then one reset (listAboutToBeReplaced,
     // listReplaced) for the guests, then operationDone. Returns the number added.
     int addGuests(const std::vector<NewGuest> &guests);
-    void addReserve(std::string_view name);
-    void removeReserve(int position);
-    void addMeal(std::string_view name, int count);
-    void removeMeal(int position);
-    void renameMeal(int position, std::string_view newName);
+    // Refused: kMaxReserves names already.
+    bool addReserve(std::string_view name);
+    bool removeReserve(int position);
+    // count: the guests who have the meal already (0 for a new meal). Refused:
+    // kMaxMeals meals already, a blank name, a name another meal line has, a
+    // count other than the guests whose meal field is that name.
+    bool addMeal(std::string_view name, int count);
+    bool removeMeal(int position);
+    // Refused: a blank name, or one another meal line has.
+    bool renameMeal(int position, std::string_view newName);
 
     int findGuest(std::string_view text) const;
     int findReserve(std::string_view text) const;
@@ -130,6 +140,9 @@ public:
     void replaceAll(ListState state);
 
 private:
+    // Whether a meal line other than `except` has exactly this 20-character name.
+    bool mealOfferedElsewhere(const std::string &field, int except) const;
+    int guestsWithMealField(const std::string &field) const;
     int insertLine(ListKind kind, std::string line);
     void eraseLine(ListKind kind, int position);
     // Replaces a line; it normally returns to its position. If it does not (two

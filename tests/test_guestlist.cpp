@@ -123,7 +123,48 @@ void checkInvariants(const GuestList &list)
     QVERIFY(derivedDataConsistent(list.state()));
 }
 
+using Setup = void (*)(GuestList &);
+using Operation = bool (*)(GuestList &);
+
+// A list of `guests` guests without a table, `onFish` of them having Fish, made
+// straight as a file would load it (adding them one by one would take long).
+void loadGuests(GuestList &list, int guests, int onFish)
+{
+    ListState s;
+    s.meals = {makeMealLine("Chicken", 0), makeMealLine("Fish", onFish)};
+    for (int i = 0; i < guests; ++i) {
+        const std::string name = "G" + std::to_string(100000 + i);
+        s.guests.push_back(makeGuestLine(name, i < onFish ? "Fish" : "", 0));
+    }
+    s.guestCount = s.guestsWithoutTable = guests;
+    s.guestsWithMeal = onFish;
+    s.guestsWithoutMeal = guests - onFish;
+    list.replaceAll(std::move(s));
+}
+
+// Two meals, a reserve name and a few guests, with table 7 holding `atSeven`.
+void smallDinner(GuestList &list, int atSeven)
+{
+    list.addMeal("Fish", 0);
+    list.addMeal("Chicken", 0);
+    list.addReserve("Young Yves");
+    list.addGuest("Adams Ann", 0, 3);
+    for (int i = 0; i < atSeven; ++i)
+        list.addGuest("Seated " + std::to_string(i), i % 2, 7);
+}
+
+bool sameState(const ListState &a, const ListState &b)
+{
+    return a.guests == b.guests && a.reserves == b.reserves && a.meals == b.meals && a.guestCount == b.guestCount &&
+           a.tablesInUse == b.tablesInUse && a.guestsWithMeal == b.guestsWithMeal &&
+           a.guestsWithoutTable == b.guestsWithoutTable && a.guestsWithoutMeal == b.guestsWithoutMeal &&
+           a.listHeading == b.listHeading && a.tableIndex == b.tableIndex;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Operation)
 
 class TestGuestList : public QObject {
     Q_OBJECT
@@ -149,6 +190,8 @@ private slots:
     void bulkAddMatchesOneByOne();
     void mealCountStaysInItsColumns();
     void sameNamesAndCaseTwinMeals();
+    void guardsHoldInEveryBuild_data();
+    void guardsHoldInEveryBuild();
 };
 
 void TestGuestList::addGuestWithoutMealOrTable()
@@ -778,6 +821,85 @@ void TestGuestList::bulkAddMatchesOneByOne()
     QVERIFY(view.inStep());
     bulk.removeObserver(&view);
     bulk.removeObserver(&seen);
+}
+
+void TestGuestList::guardsHoldInEveryBuild_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<bool>("done"); // false: refused
+
+    const Setup guestLimit = [](GuestList &l) { loadGuests(l, kMaxGuests, 0); };
+    const Setup belowGuestLimit = [](GuestList &l) { loadGuests(l, kMaxGuests - 1, 0); };
+    const Setup fullMeal = [](GuestList &l) { loadGuests(l, kMaxMealGuests, kMaxMealGuests); };
+    const Setup belowFullMeal = [](GuestList &l) { loadGuests(l, kMaxMealGuests, kMaxMealGuests - 1); };
+    const Setup fullTable = [](GuestList &l) { smallDinner(l, kTableCapacity); };
+    const Setup belowFullTable = [](GuestList &l) { smallDinner(l, kTableCapacity - 1); };
+    const Setup dinner = [](GuestList &l) { smallDinner(l, 3); };
+    const Setup fullReserve = [](GuestList &l) {
+        for (int r = 0; r < kMaxReserves; ++r)
+            l.addReserve("Reserve " + std::to_string(r));
+    };
+    const Setup tenMeals = [](GuestList &l) {
+        for (int m = 0; m < kMaxMeals; ++m)
+            l.addMeal("Meal " + std::to_string(m), 0);
+    };
+
+    // clang-format off
+    QTest::newRow("guest past the 16-bit limit") << guestLimit << Operation([](GuestList &l) { return l.addGuest("Zz New", -1, 0); }) << false;
+    QTest::newRow("last guest the limit allows") << belowGuestLimit << Operation([](GuestList &l) { return l.addGuest("Zz New", -1, 0); }) << true;
+    QTest::newRow("guest at a full table") << fullTable << Operation([](GuestList &l) { return l.addGuest("Zz New", -1, 7); }) << false;
+    QTest::newRow("last seat of a table") << belowFullTable << Operation([](GuestList &l) { return l.addGuest("Zz New", -1, 7); }) << true;
+    QTest::newRow("guest at table 100") << dinner << Operation([](GuestList &l) { return l.addGuest("Zz New", -1, 100); }) << false;
+    QTest::newRow("guest at table -1") << dinner << Operation([](GuestList &l) { return l.addGuest("Zz New", -1, -1); }) << false;
+    QTest::newRow("guest with a full meal") << fullMeal << Operation([](GuestList &l) { return l.addGuest("Zz New", 1, 0); }) << false;
+    QTest::newRow("last guest a meal can count") << belowFullMeal << Operation([](GuestList &l) { return l.addGuest("Zz New", 1, 0); }) << true;
+    QTest::newRow("guest with a meal past the list") << dinner << Operation([](GuestList &l) { return l.addGuest("Zz New", 2, 0); }) << false;
+    QTest::newRow("guest with meal position -2") << dinner << Operation([](GuestList &l) { return l.addGuest("Zz New", -2, 0); }) << false;
+    QTest::newRow("remove guest -1") << dinner << Operation([](GuestList &l) { return l.removeGuest(-1); }) << false;
+    QTest::newRow("remove guest past the list") << dinner << Operation([](GuestList &l) { return l.removeGuest(l.guestCount()); }) << false;
+    QTest::newRow("101st reserve name") << fullReserve << Operation([](GuestList &l) { return l.addReserve("Zz New"); }) << false;
+    QTest::newRow("remove reserve past the list") << dinner << Operation([](GuestList &l) { return l.removeReserve(1); }) << false;
+    QTest::newRow("11th meal") << tenMeals << Operation([](GuestList &l) { return l.addMeal("Extra", 0); }) << false;
+    QTest::newRow("meal without a name") << dinner << Operation([](GuestList &l) { return l.addMeal("    ", 0); }) << false;
+    QTest::newRow("meal offered already") << dinner << Operation([](GuestList &l) { return l.addMeal("Fish", 0); }) << false;
+    QTest::newRow("meal differing only in case") << dinner << Operation([](GuestList &l) { return l.addMeal("FISH", 0); }) << true;
+    QTest::newRow("meal with a count nobody has") << dinner << Operation([](GuestList &l) { return l.addMeal("Veal", 3); }) << false;
+    QTest::newRow("remove meal past the list") << dinner << Operation([](GuestList &l) { return l.removeMeal(2); }) << false;
+    QTest::newRow("rename meal onto another") << dinner << Operation([](GuestList &l) { return l.renameMeal(l.findMeal("Fish"), "Chicken"); }) << false;
+    QTest::newRow("rename meal to no name") << dinner << Operation([](GuestList &l) { return l.renameMeal(0, ""); }) << false;
+    QTest::newRow("rename meal past the list") << dinner << Operation([](GuestList &l) { return l.renameMeal(-1, "Veal"); }) << false;
+    QTest::newRow("rename meal to its own name") << dinner << Operation([](GuestList &l) { return l.renameMeal(l.findMeal("Fish"), "Fish"); }) << true;
+    // clang-format on
+}
+
+void TestGuestList::guardsHoldInEveryBuild()
+{
+    QFETCH(Setup, setup);
+    QFETCH(Operation, operation);
+    QFETCH(bool, done);
+    GuestList list;
+    setup(list);
+    EditHistory history(list);
+    list.setDataChanged(false);
+    const ListState before = list.state();
+    CountingObserver seen;
+    list.addObserver(&seen);
+
+    QCOMPARE(operation(list), done);
+    list.removeObserver(&seen);
+    if (done) {
+        QVERIFY(list.dataChanged());
+        QCOMPARE(history.size(), size_t(1));
+        checkInvariants(list);
+        return;
+    }
+    // Refused: nothing changed, nobody was told of a change, no step recorded.
+    QVERIFY(sameState(list.state(), before));
+    QVERIFY(!list.dataChanged());
+    QCOMPARE(seen.inserted + seen.removed + seen.replaced + seen.whole + seen.done, 0);
+    QCOMPARE(history.size(), size_t(0));
+    checkInvariants(list);
 }
 
 QTEST_APPLESS_MAIN(TestGuestList)
