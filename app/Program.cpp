@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/FileHandoffServer.h"
+#include "import/CsvCommands.h"
 #include "listfile/FileCommands.h"
 #include "listfile/RecentLists.h"
 #include "platform/MessageService.h"
@@ -117,6 +118,7 @@ void Program::loadMainWindow()
     window_->setRecentLists(recent_->paths());
     QObject::connect(recent_.get(), &RecentLists::changed, window_.get(),
                      [this] { window_->setRecentLists(recent_->paths()); });
+    csv_ = std::make_unique<CsvCommands>(list_, window_.get());
     wireCommands();
     QObject::connect(window_.get(), &WFORM::closed, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -135,6 +137,8 @@ void Program::wireCommands()
     c.open = [this] { files_->open(); };
     c.openRecent = [this](const QString &path) { files_->openFile(path); };
     c.save = [this] { files_->save(); };
+    c.importGuests = [this] { csv_->importGuests(); };
+    c.exportLists = [this] { csv_->exportLists(); };
     c.quit = [this] { return files_->quit(); };
     c.mayClose = [this] { return files_->quit(); };
     c.find = [this, w] {

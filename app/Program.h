@@ -14,6 +14,7 @@
 
 namespace corv {
 
+class CsvCommands;
 class FileCommands;
 class ReserveOffer;
 class FileHandoffServer;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<FileHandoffServer> handoff_;
     QStringList pendingFiles_;
     bool opening_ = false;
+    std::unique_ptr<CsvCommands> csv_;
 };
 
 } // namespace corv

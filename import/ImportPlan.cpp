@@ -8,6 +8,7 @@
 #include "ui/entry/NameKeyFilter.h"
 #include "ui/entry/TableText.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <unordered_set>
@@ -110,11 +111,17 @@ public:
         mealsOnOffer_ = list.mealsOnOffer();
     }
 
-    ImportPlan run()
+    ImportPlan run(const ImportProgress &progress)
     {
         const size_t first = columns_.headerRow ? 1 : 0;
-        for (size_t i = first; i < table_.rows.size(); ++i)
+        const int total = int(table_.rows.size() - std::min(first, table_.rows.size()));
+        for (size_t i = first; i < table_.rows.size(); ++i) {
+            if (progress && (i - first) % 1024 == 0 && !progress(int(i - first), total)) {
+                plan_.cancelled = true;
+                break;
+            }
             planRow(int(i));
+        }
         return std::move(plan_);
     }
 
@@ -303,9 +310,10 @@ private:
 
 } // namespace
 
-ImportPlan planImport(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator)
+ImportPlan planImport(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator,
+                      const ImportProgress &progress)
 {
-    return Planner(list, table, columns, separator).run();
+    return Planner(list, table, columns, separator).run(progress);
 }
 
 } // namespace corv

@@ -6,6 +6,7 @@
 #include "import/CsvTable.h"
 #include "import/ImportColumns.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,17 @@ struct ImportPlan {
     int refusedCount = 0;
     int changedCount = 0;
     int dataRows = 0; // rows read as entries (header and blank rows not counted)
+    bool cancelled = false;
 
     bool empty() const { return guests.empty() && reserves.empty() && newMeals.empty(); }
 };
 
 // Plans the import of the table's rows with the given columns. Neither the list
 // nor the table changes. `separator` only joins a row's fields for the notes.
-ImportPlan planImport(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator);
+// `progress` (rows done, rows in all) is called now and then; when it answers
+// false the planning stops and the plan is marked cancelled.
+using ImportProgress = std::function<bool(int done, int total)>;
+ImportPlan planImport(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator,
+                      const ImportProgress &progress = {});
 
 } // namespace corv

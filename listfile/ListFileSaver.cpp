@@ -119,7 +119,12 @@ bool ListFileSaver::save(const QString &path, const ListState &state)
         error_ = QString::fromStdString(writer.errorString());
         return false;
     }
+    return saveBytes(path, bytes);
+}
 
+bool ListFileSaver::saveBytes(const QString &path, const std::string &bytes)
+{
+    error_.clear();
     // Saving over a link replaces the file it points to, not the link.
     const QFileInfo info(path);
     const QString resolved = info.isSymLink() ? info.canonicalFilePath() : QString();

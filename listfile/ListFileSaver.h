@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace corv {
 
 class ListFileSaver {
@@ -14,6 +16,8 @@ public:
     // existing file of that name is then left as it was, and no temporary file
     // is left behind.
     bool save(const QString &path, const ListState &state);
+    // The same for any file's bytes (an exported list, a PDF report).
+    bool saveBytes(const QString &path, const std::string &bytes);
     const QString &errorString() const { return error_; }
 
 private:

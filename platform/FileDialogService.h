@@ -8,7 +8,30 @@ class QWidget;
 
 namespace corv {
 
-enum class FileDialogKind { Open, Save };
+// Open and Save are for list files; the others for files the list is read from
+// or written to: a CSV file to import, a CSV file to export to, a PDF file.
+enum class FileDialogKind { Open, Save, ImportCsv, ExportCsv, SavePdf };
+
+// The extension the dialog of a kind appends and expects, without the dot.
+inline const char *fileSuffix(FileDialogKind kind)
+{
+    switch (kind) {
+    case FileDialogKind::ImportCsv:
+    case FileDialogKind::ExportCsv:
+        return "csv";
+    case FileDialogKind::SavePdf:
+        return "pdf";
+    case FileDialogKind::Open:
+    case FileDialogKind::Save:
+        break;
+    }
+    return "LST";
+}
+
+inline bool isListFileKind(FileDialogKind kind)
+{
+    return kind == FileDialogKind::Open || kind == FileDialogKind::Save;
+}
 
 struct FileChoice {
     bool cancelled = true;
@@ -21,7 +44,7 @@ class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     virtual FileChoice choose(QWidget *parent, FileDialogKind kind) = 0;
-    // The name offered at the next opening (the last chosen one).
+    // The name offered at the next opening of a list-file dialog (the last chosen one).
     virtual QString initialName() const = 0;
 };
 

@@ -11,8 +11,6 @@ namespace corv {
 
 namespace {
 
-const QString kSuffix = QStringLiteral("LST");
-
 // Refuses a name whose folder does not exist, with the dialog still open.
 class ListFileDialog : public QFileDialog {
 public:
@@ -41,13 +39,34 @@ FileChoice QtFileDialogService::choose(QWidget *parent, FileDialogKind kind)
 {
     ListFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    const bool saving =
+        kind == FileDialogKind::Save || kind == FileDialogKind::ExportCsv || kind == FileDialogKind::SavePdf;
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(kind == FileDialogKind::ImportCsv ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QString suffix = QString::fromLatin1(fileSuffix(kind));
+    QString &last = isListFileKind(kind) ? lastName_ : kind == FileDialogKind::SavePdf ? lastPdf_ : lastCsv_;
     // Name filters match without regard to case, so *.LST shows .lst files too.
-    dialog.setNameFilter(QStringLiteral("Data Files(*.LST)"));
-    dialog.setDefaultSuffix(kSuffix);
-    if (!lastName_.isEmpty())
-        dialog.selectFile(lastName_);
+    switch (kind) {
+    case FileDialogKind::ImportCsv:
+        dialog.setWindowTitle(QStringLiteral("Import Guests"));
+        dialog.setNameFilters({QStringLiteral("CSV Files (*.csv *.txt)"), QStringLiteral("All Files (*)")});
+        break;
+    case FileDialogKind::ExportCsv:
+        dialog.setWindowTitle(QStringLiteral("Export Lists"));
+        dialog.setNameFilter(QStringLiteral("CSV Files (*.csv)"));
+        break;
+    case FileDialogKind::SavePdf:
+        dialog.setWindowTitle(QStringLiteral("Save as PDF"));
+        dialog.setNameFilter(QStringLiteral("PDF Files (*.pdf)"));
+        break;
+    case FileDialogKind::Open:
+    case FileDialogKind::Save:
+        dialog.setNameFilter(QStringLiteral("Data Files(*.LST)"));
+        break;
+    }
+    dialog.setDefaultSuffix(suffix);
+    if (!last.isEmpty())
+        dialog.selectFile(last);
 
     FileChoice choice;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -56,8 +75,8 @@ FileChoice QtFileDialogService::choose(QWidget *parent, FileDialogKind kind)
     choice.cancelled = false;
     choice.path = info.absoluteFilePath();
     choice.bareName = info.fileName();
-    choice.extensionDiffers = info.suffix().compare(kSuffix, Qt::CaseInsensitive) != 0;
-    lastName_ = choice.path;
+    choice.extensionDiffers = info.suffix().compare(suffix, Qt::CaseInsensitive) != 0;
+    last = choice.path;
     return choice;
 }
 

@@ -4,9 +4,10 @@
 
 namespace corv {
 
-// Qt's own widget file dialog, the same on every platform: one "Data Files(*.LST)"
-// filter, the default suffix LST, the folder must exist, the overwrite question
-// when saving. It keeps the last chosen name and offers it the next time.
+// Qt's own widget file dialog, the same on every platform: for list files one
+// "Data Files(*.LST)" filter and the default suffix LST (CSV and PDF files have
+// their own), the folder must exist, the overwrite question when saving. It
+// keeps the last chosen name of each kind of file and offers it the next time.
 class QtFileDialogService : public FileDialogService {
 public:
     FileChoice choose(QWidget *parent, FileDialogKind kind) override;
@@ -14,6 +15,8 @@ public:
 
 private:
     QString lastName_;
+    QString lastCsv_;
+    QString lastPdf_;
 };
 
 } // namespace corv

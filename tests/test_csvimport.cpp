@@ -4,6 +4,7 @@
 #include "import/ImportPlan.h"
 #include "import/ImportStep.h"
 #include "import/ListExport.h"
+#include "model/EditHistory.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
 
@@ -382,43 +383,50 @@ void TestCsvImport::planChangesNothing()
     QVERIFY(!list.dataChanged());
 }
 
-// A view hears of the whole import as one change, and the lines, counters and
-// index are those the model's own operations give.
+// The lines, counters and index are those the model's own operations give, and
+// one undo takes the whole import back.
 void TestCsvImport::importIsOneChange()
 {
-    struct Counter : GuestListObserver {
-        int inserted = 0, replaced = 0, done = 0;
-        void lineInserted(ListKind, int) override { ++inserted; }
-        void listReplaced() override { ++replaced; }
-        void operationDone() override { ++done; }
-    } counter;
-
     GuestList imported;
+    EditHistory history(imported);
     imported.addMeal("Fish", 0);
     imported.addGuest("Brown", 0, 3);
+    imported.addReserve("Res One");
     GuestList typed;
     typed.addMeal("Fish", 0);
     typed.addGuest("Brown", 0, 3);
-    imported.addObserver(&counter);
+    typed.addReserve("Res One");
+    const std::vector<std::string> guestsBefore = imported.guests();
+    const std::vector<std::string> mealsBefore = imported.meals();
+    const TableRecord table3Before = imported.table(3);
+    const size_t stepsBefore = history.size();
 
-    importInto(imported, "Name,Meal,Table\nZed Ray,Fish,3\nAmy Ash,Beef,3\nCal Cox,,\n");
+    importInto(imported, "Name,Meal,Table,List\nZed Ray,Fish,3,\nAmy Ash,Beef,3,\nCal Cox,,,\nRes Two,,,R\n");
     typed.addMeal("Beef", 0);
     typed.addGuest("Zed Ray", typed.findMeal("Fish"), 3);
     typed.addGuest("Amy Ash", typed.findMeal("Beef"), 3);
     typed.addGuest("Cal Cox", -1, 0);
+    typed.addReserve("Res Two");
 
-    QCOMPARE(counter.replaced, 1);
-    QCOMPARE(counter.done, 1);
-    QCOMPARE(counter.inserted, 0);
     QCOMPARE(linesOf(imported.guests()), linesOf(typed.guests()));
     QCOMPARE(linesOf(imported.meals()), linesOf(typed.meals()));
+    QCOMPARE(linesOf(imported.reserves()), linesOf(typed.reserves()));
     QCOMPARE(imported.table(3), typed.table(3));
     QCOMPARE(imported.guestCount(), typed.guestCount());
     QCOMPARE(imported.guestsWithMeal(), typed.guestsWithMeal());
     QCOMPARE(imported.guestsWithoutTable(), typed.guestsWithoutTable());
     QCOMPARE(imported.tablesInUse(), typed.tablesInUse());
     QVERIFY(imported.dataChanged());
-    imported.removeObserver(&counter);
+
+    QCOMPARE(history.size(), stepsBefore + 1);
+    QCOMPARE(q(history.undoName()), QStringLiteral("Import 4 Guests"));
+    history.undo();
+    QCOMPARE(linesOf(imported.guests()), linesOf(guestsBefore));
+    QCOMPARE(linesOf(imported.meals()), linesOf(mealsBefore));
+    QCOMPARE(linesOf(imported.reserves()), QStringList{q(makeReserveLine("Res One"))});
+    QCOMPARE(imported.table(3)[0], table3Before[0]);
+    history.redo();
+    QCOMPARE(linesOf(imported.guests()), linesOf(typed.guests()));
 }
 
 // Files as Python's csv module writes them (tests/data/csv/make_csv.py): every

@@ -1,3 +1,4 @@
+#include "import/ImportTexts.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedMessages.h"
 #include "ui/about/Help.h"
@@ -105,6 +106,7 @@ private slots:
     void realHelpFile();
     void helpQuotesTheEntryDialogsTexts();
     void helpQuotesTheSeatingTexts();
+    void helpQuotesTheImportTexts();
     void helpFileLiesBesideTheProgram();
 
 private:
@@ -367,6 +369,20 @@ void TestHelp::helpQuotesTheSeatingTexts()
           "What will be done:", "Left without a table:", "Every guest already has a table.",
           "The first table must not be higher than the last.", "Free Seat",
           "Seat a name from the reserve list there, with the meal", "Seat a Reserve Name at Table 7\u2026"})
+        QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
+}
+
+void TestHelp::helpQuotesTheImportTexts()
+{
+    HelpViewer viewer;
+    QString reason;
+    QVERIFY2(viewer.load(kSourceHelp, &reason), qPrintable(reason));
+    const QString text = viewer.browser()->toPlainText().simplified();
+    using namespace importtext;
+    for (const char *shown : {"File \u25B8 Import Guests\u2026", "File \u25B8 Export Lists\u2026", kReserveListFull,
+                              kMealListFull, kUnknownList, kReserveHasNoSeat, "Name taken as", "Meal taken as",
+                              "Cannot Import", "The file is not a text file.", "The file is empty.",
+                              "Save Refused Rows\u2026", "First row is a header", "Which list"})
         QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
 }
 

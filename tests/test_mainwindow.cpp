@@ -562,8 +562,15 @@ void TestMainWindow::menusAndMnemonics_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("File") << "&File"
-                          << QStringList{"mnuNew:&New",       "mnuOpen:&Open", "mnuSave:&Save", "mnuFind:&Find",
-                                         "mnuReport:&Report", "mnusep1:",      "mnuExit:&Quit"};
+                          << QStringList{"mnuNew:&New",
+                                         "mnuOpen:&Open",
+                                         "mnuSave:&Save",
+                                         "mnuImport:&Import Guests...",
+                                         "mnuExport:E&xport Lists...",
+                                         "mnuFind:&Find",
+                                         "mnuReport:&Report",
+                                         "mnusep1:",
+                                         "mnuExit:&Quit"};
     QTest::newRow("Help") << "&Help" << QStringList{"mnuGetHelp:&Help", "mnuAbout:&About"};
 }
 

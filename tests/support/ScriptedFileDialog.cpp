@@ -17,17 +17,35 @@ ScriptedFileDialog::~ScriptedFileDialog()
     services().files = previous_;
 }
 
+QString ScriptedFileDialog::kindName(FileDialogKind kind)
+{
+    switch (kind) {
+    case FileDialogKind::Save:
+        return QStringLiteral("Save");
+    case FileDialogKind::Open:
+        return QStringLiteral("Open");
+    case FileDialogKind::ImportCsv:
+        return QStringLiteral("ImportCsv");
+    case FileDialogKind::ExportCsv:
+        return QStringLiteral("ExportCsv");
+    case FileDialogKind::SavePdf:
+        break;
+    }
+    return QStringLiteral("SavePdf");
+}
+
 QStringList ScriptedFileDialog::kinds() const
 {
     QStringList out;
     for (const auto &r : requests_)
-        out << (r.kind == FileDialogKind::Save ? QStringLiteral("Save") : QStringLiteral("Open"));
+        out << kindName(r.kind);
     return out;
 }
 
 FileChoice ScriptedFileDialog::choose(QWidget *, FileDialogKind kind)
 {
-    requests_.append({kind, lastName_, QGuiApplication::overrideCursor() != nullptr});
+    const bool listFile = isListFileKind(kind);
+    requests_.append({kind, listFile ? lastName_ : QString(), QGuiApplication::overrideCursor() != nullptr});
     FileChoice choice;
     const QString path = answers_.isEmpty() ? QString() : answers_.takeFirst();
     if (path.isEmpty())
@@ -36,8 +54,9 @@ FileChoice ScriptedFileDialog::choose(QWidget *, FileDialogKind kind)
     choice.cancelled = false;
     choice.path = info.absoluteFilePath();
     choice.bareName = info.fileName();
-    choice.extensionDiffers = info.suffix().compare(QStringLiteral("LST"), Qt::CaseInsensitive) != 0;
-    lastName_ = choice.path;
+    choice.extensionDiffers = info.suffix().compare(QString::fromLatin1(fileSuffix(kind)), Qt::CaseInsensitive) != 0;
+    if (listFile)
+        lastName_ = choice.path;
     return choice;
 }
 

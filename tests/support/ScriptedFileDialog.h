@@ -24,12 +24,13 @@ public:
     ScriptedFileDialog &operator=(const ScriptedFileDialog &) = delete;
 
     // Answers in order: a path is chosen as typed (the extension test is the
-    // real dialog's: anything but .LST, in any case, differs); an empty
+    // real dialog's: anything but the kind's extension, in any case, differs); an empty
     // string cancels. When the script runs out, the dialog is cancelled.
     void script(QStringList paths) { answers_ = std::move(paths); }
     const QList<FileRequest> &requests() const { return requests_; }
-    // Kinds asked for, in order, as "Save" / "Open".
+    // Kinds asked for, in order, as "Save", "Open", "ImportCsv", "ExportCsv", "SavePdf".
     QStringList kinds() const;
+    static QString kindName(FileDialogKind kind);
 
     FileChoice choose(QWidget *parent, FileDialogKind kind) override;
     QString initialName() const override { return lastName_; }

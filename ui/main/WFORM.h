@@ -57,7 +57,7 @@ public:
 
     // Hooks for the commands that live elsewhere; each may be left unset.
     struct Commands {
-        std::function<void()> newList, open, save, find, report, help, about;
+        std::function<void()> newList, open, save, importGuests, exportLists, find, report, help, about;
         std::function<void()> seatUnseated; // Seating > Seat Guests Without a Table
         std::function<bool()> quit;         // true when the program is to end
         std::function<bool()> mayClose;     // asked when the window is closed

@@ -1,0 +1,76 @@
+#include "import/CsvCommands.h"
+
+#include "import/CsvReader.h"
+#include "import/ImportStep.h"
+#include "import/ListExport.h"
+#include "import/WIMPORT.h"
+#include "listfile/ListFileSaver.h"
+#include "model/GuestList.h"
+#include "platform/BusyCursor.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageService.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+namespace corv {
+
+CsvCommands::CsvCommands(GuestList &list, QWidget *parent) : list_(list), parent_(parent) {}
+
+void CsvCommands::showError(const QString &text)
+{
+    services().messages->show(parent_, text, QStringLiteral("ERROR"), MsgButtons::Ok, MsgIcon::Stop);
+}
+
+void CsvCommands::importGuests()
+{
+    const FileChoice choice = services().files->choose(parent_, FileDialogKind::ImportCsv);
+    if (choice.cancelled)
+        return;
+
+    std::optional<BusyCursor> busy(std::in_place);
+    QFile file(choice.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        busy.reset();
+        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, file.errorString()));
+        return;
+    }
+    // One byte past the limit is enough to know the file is too large.
+    const QByteArray bytes = file.read(qint64(CsvReader::kMaxBytes) + 1);
+    if (file.error() != QFileDevice::NoError) {
+        busy.reset();
+        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, file.errorString()));
+        return;
+    }
+    WIMPORT dialog(list_, std::string(bytes.constData(), size_t(bytes.size())), choice.bareName, parent_);
+    busy.reset();
+    if (!dialog.readOk()) {
+        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, dialog.readError()));
+        return;
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    BusyCursor applying;
+    applyImport(list_, dialog.plan());
+}
+
+void CsvCommands::exportLists()
+{
+    if (list_.guests().empty() && list_.reserves().empty() && list_.meals().empty())
+        return;
+    const FileChoice choice = services().files->choose(parent_, FileDialogKind::ExportCsv);
+    if (choice.cancelled)
+        return;
+    std::optional<BusyCursor> busy(std::in_place);
+    ListFileSaver saver;
+    if (!saver.saveBytes(choice.path, corv::exportLists(list_.state()))) {
+        busy.reset();
+        showError(
+            QStringLiteral("Cannot Save '%1'\n%2").arg(QDir::toNativeSeparators(choice.path), saver.errorString()));
+    }
+}
+
+} // namespace corv

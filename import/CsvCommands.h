@@ -1,0 +1,30 @@
+// The File menu's Import Guests and Export Lists: choosing the file, the import
+// dialog, and writing the export.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace corv {
+
+class GuestList;
+
+class CsvCommands {
+public:
+    CsvCommands(GuestList &list, QWidget *parent);
+
+    // Choose a CSV file, check it in the import dialog, and on Import add every
+    // accepted row as one change. A file that cannot be read changes nothing.
+    void importGuests();
+    // Choose a file and write the guest and reserve lists to it as CSV.
+    void exportLists();
+
+private:
+    void showError(const QString &text);
+
+    GuestList &list_;
+    QWidget *parent_;
+};
+
+} // namespace corv

@@ -1,0 +1,330 @@
+// File > Import Guests and File > Export Lists: the import dialog as the user
+// works it, the messages for files that cannot be imported, saving the refused
+// rows and the export, and where the two commands sit in the File menu.
+#include "import/CsvCommands.h"
+#include "import/CsvReader.h"
+#include "import/ListExport.h"
+#include "import/WIMPORT.h"
+#include "model/EditState.h"
+#include "model/GuestList.h"
+#include "model/Lines.h"
+#include "support/ModalAnswer.h"
+#include "support/ScriptedFileDialog.h"
+#include "support/ScriptedMessages.h"
+#include "ui/main/WFORM.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corv;
+using corv::test::ScriptedFileDialog;
+using corv::test::ScriptedMessages;
+using corv::test::whenModal;
+
+namespace {
+
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString dataFile(const char *name)
+{
+    return QStringLiteral(CORV_TEST_DATA "/csv/") + QLatin1String(name);
+}
+
+QStringList noteColumn(QTableWidget *notes, int column)
+{
+    QStringList out;
+    for (int r = 0; r < notes->rowCount(); ++r)
+        out << notes->item(r, column)->text();
+    return out;
+}
+
+template <typename W> W *child(QWidget *parent, const char *name)
+{
+    return parent->findChild<W *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestCsvCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void importThroughTheDialog();
+    void cancelChangesNothing();
+    void filesThatCannotBeImported_data();
+    void filesThatCannotBeImported();
+    void separatorAndHeaderCanBeChanged();
+    void refusedRowsSaved();
+    void refusedRowsSaveFails();
+    void exportWritesTheLists();
+    void exportFails();
+    void fileMenuMnemonics();
+
+private:
+    QTemporaryDir dir_;
+    QWidget parent_;
+};
+
+void TestCsvCommands::init()
+{
+    QVERIFY(dir_.isValid());
+}
+
+void TestCsvCommands::cleanup()
+{
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestCsvCommands::importThroughTheDialog()
+{
+    GuestList list;
+    list.setDataChanged(false);
+    CsvCommands commands(list, &parent_);
+    ScriptedFileDialog files;
+    files.script({dataFile("guests_semicolon_cp1252.csv")});
+    ScriptedMessages messages;
+
+    QString planText;
+    QStringList rows, outcomes, reasons;
+    QString separator, encoding;
+    whenModal<WIMPORT>([&](WIMPORT *d) {
+        planText = child<QLabel>(d, "iPlan")->text();
+        auto *notes = child<QTableWidget>(d, "iNotes");
+        rows = noteColumn(notes, 0);
+        outcomes = noteColumn(notes, 1);
+        reasons = noteColumn(notes, 3);
+        separator = child<QComboBox>(d, "iSeparator")->currentText();
+        encoding = child<QComboBox>(d, "iEncoding")->currentText();
+        QTest::mouseClick(child<QPushButton>(d, "iImport"), Qt::LeftButton);
+    });
+    commands.importGuests();
+
+    QCOMPARE(files.kinds(), QStringList{"ImportCsv"});
+    QVERIFY(messages.asked().isEmpty());
+    QCOMPARE(separator, QStringLiteral("Semicolon ( ; )"));
+    QCOMPARE(encoding, QStringLiteral("Windows-1252"));
+    QCOMPARE(planText, QStringLiteral("Import will add 4 guests, 1 reserve name and 4 new meals. New meals: "
+                                      "Chicken, Fish, Creme Brulee, Beef. 3 rows of 8 refused, 4 changed."));
+    QCOMPARE(rows, (QStringList{"2", "3", "4", "4", "6", "7", "8", "9"}));
+    QCOMPARE(outcomes.count(QStringLiteral("Refused")), 3);
+    QCOMPARE(reasons[4], QStringLiteral("Name Must Be 3 To 30 Characters"));
+    QCOMPARE(reasons[6], QStringLiteral("Name Is Allready In The guest List"));
+
+    QCOMPARE(list.guestCount(), 4);
+    QCOMPARE(list.reserveCount(), 1);
+    QCOMPARE(list.mealsOnOffer(), 4);
+    QVERIFY(list.findGuest("Zoe Adams") >= 0);
+    QVERIFY(list.dataChanged());
+}
+
+void TestCsvCommands::cancelChangesNothing()
+{
+    GuestList list;
+    list.addMeal("Fish", 0);
+    list.setDataChanged(false);
+    CsvCommands commands(list, &parent_);
+    ScriptedFileDialog files;
+    files.script({dataFile("guests_comma_utf8.csv")});
+    whenModal<WIMPORT>([](WIMPORT *d) { QTest::mouseClick(child<QPushButton>(d, "iCancel"), Qt::LeftButton); });
+    commands.importGuests();
+    QCOMPARE(list.guestCount(), 0);
+    QCOMPARE(list.mealsOnOffer(), 1);
+    QVERIFY(!list.dataChanged());
+}
+
+void TestCsvCommands::filesThatCannotBeImported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QByteArray() << "The file is empty.";
+    QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << "The file is not a text file.";
+    QTest::newRow("unclosed quote") << QByteArray("Name,Meal\nAnn Lee,Fish\n\"Bo Wu,Beef\n")
+                                    << "Row 3 opens a quote that is never closed.";
+    QTest::newRow("ragged") << QByteArray("Name,Meal\nAnn Lee\n") << "Row 2 has 1 fields where row 1 has 2.";
+}
+
+void TestCsvCommands::filesThatCannotBeImported()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString path = dir_.filePath(QStringLiteral("bad.csv"));
+    QVERIFY(writeFile(path, bytes));
+
+    GuestList list;
+    list.addGuest("Brown", -1, 0);
+    list.setDataChanged(false);
+    CsvCommands commands(list, &parent_);
+    ScriptedFileDialog files;
+    files.script({path});
+    ScriptedMessages messages;
+    commands.importGuests();
+
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(messages.asked()[0].text, QStringLiteral("Cannot Import 'bad.csv'\n") + reason);
+    QCOMPARE(messages.asked()[0].title, QStringLiteral("ERROR"));
+    QCOMPARE(list.guestCount(), 1);
+    QVERIFY(!list.dataChanged());
+}
+
+void TestCsvCommands::separatorAndHeaderCanBeChanged()
+{
+    GuestList list;
+    const QByteArray csv("Name;Meal\nAnn Lee;Fish\nBo Wu;Beef\n");
+    WIMPORT dialog(list, csv.toStdString(), QStringLiteral("x.csv"));
+    QVERIFY(dialog.readOk());
+    QVERIFY(dialog.planText().startsWith(QStringLiteral("Import will add 2 guests, 0 reserve names and 2 new meals.")));
+
+    // Read with commas, each row is one field: the meal column is gone.
+    auto *separator = child<QComboBox>(&dialog, "iSeparator");
+    separator->setCurrentIndex(separator->findData(int(',')));
+    QCOMPARE(dialog.plan().newMeals.size(), size_t(0));
+    QCOMPARE(dialog.plan().refusedCount, 0);
+    QCOMPARE(q(dialog.plan().guests[0].name), QStringLiteral("Ann LeeFish"));
+
+    separator->setCurrentIndex(separator->findData(int(';')));
+    auto *header = child<QCheckBox>(&dialog, "iHeader");
+    QVERIFY(header->isChecked());
+    header->setChecked(false);
+    // The header row is now a guest named Name with the meal Meal.
+    QCOMPARE(dialog.plan().dataRows, 3);
+    QCOMPARE(dialog.plan().guests.size(), size_t(3));
+    QCOMPARE(q(dialog.plan().guests[0].name), QStringLiteral("Name"));
+
+    auto *import = child<QPushButton>(&dialog, "iImport");
+    QVERIFY(import->isEnabled());
+    auto *name = child<QComboBox>(&dialog, "iName");
+    name->setCurrentIndex(name->findData(ImportColumns::kNone));
+    QCOMPARE(dialog.planText(),
+             QStringLiteral("Choose the column that holds the name, or the first-name and last-name columns."));
+    QVERIFY(!import->isEnabled());
+}
+
+void TestCsvCommands::refusedRowsSaved()
+{
+    GuestList list;
+    WIMPORT dialog(list, readFile(dataFile("guests_comma_utf8.csv")).toStdString(), QStringLiteral("g.csv"));
+    const QString out = dir_.filePath(QStringLiteral("refused.csv"));
+    ScriptedFileDialog files;
+    files.script({out});
+    ScriptedMessages messages;
+    QTest::mouseClick(child<QPushButton>(&dialog, "iSaveRefused"), Qt::LeftButton);
+    QCOMPARE(files.kinds(), QStringList{"ExportCsv"});
+    QVERIFY(messages.asked().isEmpty());
+
+    CsvReader reader;
+    QVERIFY(reader.read(readFile(out).toStdString()));
+    QCOMPARE(reader.usedSeparator(), ',');
+    QStringList firstFields;
+    for (const CsvRow &row : reader.table().rows)
+        firstFields << q(row.fields[0]) + u' ' + q(row.fields[1]);
+    QCOMPARE(firstFields, (QStringList{"First Name Last Name", "Al ", "Tom Jones", "maryann smith"}));
+    QCOMPARE(q(reader.table().rows[1].fields[5]), QStringLiteral("name too short"));
+}
+
+void TestCsvCommands::refusedRowsSaveFails()
+{
+    GuestList list;
+    WIMPORT dialog(list, readFile(dataFile("guests_comma_utf8.csv")).toStdString(), QStringLiteral("g.csv"));
+    const QString out = dir_.filePath(QStringLiteral("no such folder/refused.csv"));
+    ScriptedFileDialog files;
+    files.script({out});
+    ScriptedMessages messages;
+    QTest::mouseClick(child<QPushButton>(&dialog, "iSaveRefused"), Qt::LeftButton);
+    QCOMPARE(messages.asked().size(), 1);
+    QVERIFY(messages.asked()[0].text.startsWith(QStringLiteral("Cannot Save '") + out + u'\''));
+    QCOMPARE(messages.asked()[0].title, QStringLiteral("ERROR"));
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestCsvCommands::exportWritesTheLists()
+{
+    GuestList list;
+    list.addMeal("Fish", 0);
+    list.addGuest("Ann Lee", 0, 3);
+    list.addReserve("Bo Wu");
+    const QString out = dir_.filePath(QStringLiteral("lists.csv"));
+    QVERIFY(writeFile(out, "old contents"));
+    CsvCommands commands(list, &parent_);
+    ScriptedFileDialog files;
+    files.script({out});
+    ScriptedMessages messages;
+    commands.exportLists();
+    QCOMPARE(files.kinds(), QStringList{"ExportCsv"});
+    QVERIFY(messages.asked().isEmpty());
+    QCOMPARE(readFile(out), QByteArray("\xEF\xBB\xBF\"Name\",\"Meal\",\"Table\",\"List\"\r\n"
+                                       "\"Ann Lee\",\"Fish\",\"3\",\"Guest\"\r\n"
+                                       "\"Bo Wu\",\"\",\"\",\"Reserve\"\r\n"));
+}
+
+void TestCsvCommands::exportFails()
+{
+    GuestList list;
+    list.addGuest("Ann Lee", -1, 0);
+    // A folder where the file should be: nothing is written, the user is told.
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("taken"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    CsvCommands commands(list, &parent_);
+    ScriptedFileDialog files;
+    files.script({out});
+    ScriptedMessages messages;
+    commands.exportLists();
+    QCOMPARE(messages.asked().size(), 1);
+    QVERIFY(messages.asked()[0].text.startsWith(QStringLiteral("Cannot Save '") + out + u'\''));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+
+    // With nothing in the lists there is nothing to export: no dialog at all.
+    GuestList empty;
+    CsvCommands none(empty, &parent_);
+    ScriptedFileDialog noFiles;
+    none.exportLists();
+    QVERIFY(noFiles.kinds().isEmpty());
+}
+
+// No two items of the File menu share a mnemonic (their order is checked with the
+// main window's menus).
+void TestCsvCommands::fileMenuMnemonics()
+{
+    GuestList list;
+    EditState edit;
+    WFORM window(list, edit);
+    auto *file = window.findChild<QMenu *>(QStringLiteral("mnuFile"));
+    QVERIFY(file);
+    QSet<QChar> mnemonics;
+    for (QAction *a : file->actions()) {
+        if (a->isSeparator())
+            continue;
+        const int amp = a->text().indexOf(u'&');
+        QVERIFY2(amp >= 0, qPrintable(a->text()));
+        const QChar key = a->text().at(amp + 1).toLower();
+        QVERIFY2(!mnemonics.contains(key), qPrintable(a->text()));
+        mnemonics.insert(key);
+    }
+}
+
+QTEST_MAIN(TestCsvCommands)
+#include "test_csvcommands.moc"
