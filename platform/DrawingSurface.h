@@ -31,6 +31,12 @@ public:
     virtual void endLine() = 0;
     // Width in twips of text in the current font.
     virtual double textWidth(std::string_view text) = 0;
+
+    // Height in twips of one page, 0 where the surface is one endless column
+    // (the preview).
+    virtual double pageHeight() const { return 0; }
+    // A thin straight line between two points in twips (cut and fold marks).
+    virtual void drawSegment(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/) {}
 };
 
 } // namespace corv

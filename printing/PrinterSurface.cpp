@@ -121,6 +121,24 @@ double PrinterSurface::textWidth(std::string_view text)
     return toTwips(QFontMetricsF(font_, &printer_).horizontalAdvance(fromCp1252(text)));
 }
 
+double PrinterSurface::pageHeight() const
+{
+    return toTwips(printer_.height());
+}
+
+void PrinterSurface::drawSegment(double x1, double y1, double x2, double y2)
+{
+    if (!painter_.isActive() || !failure_.isEmpty())
+        return;
+    const QPen previous = painter_.pen();
+    // A hairline of half a point, whatever the printer's resolution.
+    painter_.setPen(QPen(Qt::black, toPixels(10)));
+    painter_.drawLine(QPointF(toPixels(x1), toPixels(y1)), QPointF(toPixels(x2), toPixels(y2)));
+    painter_.setPen(previous);
+    inkOnJob_ = true;
+    inkOnPage_ = true;
+}
+
 void PrinterSurface::newPage()
 {
     if (!failure_.isEmpty())

@@ -34,6 +34,8 @@ public:
     void print(std::string_view text) override;
     void endLine() override;
     double textWidth(std::string_view text) override;
+    double pageHeight() const override;
+    void drawSegment(double x1, double y1, double x2, double y2) override;
 
     void newPage() override;
     void endJob() override;

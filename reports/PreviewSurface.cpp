@@ -85,4 +85,11 @@ double PreviewSurface::textWidth(std::string_view text)
     return pixelsToTwips(QFontMetricsF(currentFont()).horizontalAdvance(fromCp1252(text)));
 }
 
+void PreviewSurface::drawSegment(double x1, double y1, double x2, double y2)
+{
+    QPainter painter(&picture_);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(QPointF(x1 / 15.0, y1 / 15.0), QPointF(x2 / 15.0, y2 / 15.0));
+}
+
 } // namespace corv

@@ -37,6 +37,7 @@ public:
     void print(std::string_view text) override;
     void endLine() override;
     double textWidth(std::string_view text) override;
+    void drawSegment(double x1, double y1, double x2, double y2) override;
 
 private:
     QSize size_;

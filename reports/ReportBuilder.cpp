@@ -1,6 +1,7 @@
 #include "reports/ReportBuilder.h"
 
 #include "model/Lines.h"
+#include "reports/SeatingReports.h"
 
 #include <algorithm>
 #include <array>
@@ -398,6 +399,12 @@ std::string reportTitle(ReportKind kind)
         return "Meal List";
     case ReportKind::Summary:
         return "Totals";
+    case ReportKind::PlaceCards:
+        return "Place Cards";
+    case ReportKind::TableCards:
+        return "Table Cards";
+    case ReportKind::KitchenSheet:
+        return "Kitchen Sheet";
     default:
         return {};
     }
@@ -415,7 +422,10 @@ void buildReport(const ListState &list, const ReportSelection &selection, Calend
     report.date = formatReportDate(today);
     if (selection.kind != ReportKind::NotChosen)
         report.title = reportTitle(selection.kind);
-    Builder(list, selection, report).build();
+    if (isSeatingReport(selection.kind))
+        buildSeatingReport(list, selection, report);
+    else
+        Builder(list, selection, report).build();
 }
 
 } // namespace corv

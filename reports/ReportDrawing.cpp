@@ -1,6 +1,7 @@
 #include "reports/ReportDrawing.h"
 
 #include "model/Lines.h"
+#include "reports/CardDrawing.h"
 
 namespace corv {
 
@@ -268,7 +269,8 @@ void drawLine(DrawingSurface &surface, const DrawingState &state, const ReportLi
         surface.endLine();
         return;
     default:
-        // "*" and anything unknown draw nothing.
+        // The seating reports' own kinds; "*" and anything unknown draw nothing.
+        drawSeatingLine(surface, state, line);
         return;
     }
 }

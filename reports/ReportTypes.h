@@ -17,6 +17,9 @@ enum class ReportKind : int16_t {
     TableList = 4,
     MealList = 5,
     Summary = 6,
+    PlaceCards = 7,   // one folded card per guest of the chosen tables
+    TableCards = 8,   // one page per table: its number and its guests
+    KitchenSheet = 9, // meals per table and the totals per meal
     Cancelled = 98,
     NotChosen = 99,
 };
@@ -38,6 +41,9 @@ struct ReportLine {
     std::string count1 = std::string(4, ' ');
     std::string count2 = std::string(4, ' ');
     std::string table = std::string(2, ' ');
+    // Kitchen sheet rows only: counts in cells of 5 characters, one a meal, then
+    // no meal and the row's total.
+    std::string cells;
 };
 
 // The built report. Line numbers run from 1: line i is lines[i - 1]. The end mark

@@ -30,7 +30,7 @@ struct OptionPlace {
 };
 
 // Index = ReportKind value.
-constexpr OptionPlace kOptions[7] = {
+constexpr OptionPlace kOptions[] = {
     {"Guest List", 360, 840, 2655, 375},
     {"Guest not assigned to a table", 360, 1200, 2775, 375},
     {"Guest not assigned a meal", 360, 1560, 2655, 375},
@@ -38,7 +38,20 @@ constexpr OptionPlace kOptions[7] = {
     {"Table List ---", 360, 2280, 1335, 375},
     {"Meal List  ---", 360, 2640, 1455, 375},
     {"Summary", 360, 3000, 1095, 375},
+    // The seating reports, in the free column beside the first four; they take
+    // their tables from the From and To fields.
+    {"Place Cards", 3360, 840, 1815, 375},
+    {"Table Cards", 3360, 1200, 1815, 375},
+    {"Kitchen Sheet", 3360, 1560, 1815, 375},
 };
+constexpr int kOptionCount = int(std::size(kOptions));
+
+// Reports that take the table range of the From and To fields.
+bool usesTableRange(ReportKind kind)
+{
+    return kind == ReportKind::TableList || kind == ReportKind::PlaceCards || kind == ReportKind::TableCards ||
+           kind == ReportKind::KitchenSheet;
+}
 
 QLabel *underlinedLabel(QWidget *parent, const char *name, const QString &text, QRect place)
 {
@@ -97,7 +110,7 @@ void WPRSEL::buildControls()
 
     prformat_ = new QButtonGroup(this);
     prformat_->setExclusive(true);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kOptionCount; ++i) {
         const OptionPlace &o = kOptions[i];
         auto *option = new QRadioButton(QString::fromLatin1(o.caption), this);
         option->setObjectName(QStringLiteral("prformat%1").arg(i));
@@ -133,8 +146,9 @@ void WPRSEL::buildControls()
     connect(pOk_, &QPushButton::clicked, this, &WPRSEL::ok);
     connect(pCancel_, &QPushButton::clicked, this, &WPRSEL::reject);
 
-    QWidget *order[] = {phdr_,   options_[0], options_[1], options_[2], options_[3], options_[4], ftable_,
-                        ttable_, options_[5], selmeal_,    options_[6], pOk_,        pCancel_};
+    QWidget *order[] = {phdr_,       options_[0], options_[1], options_[2], options_[3], options_[4],
+                        ftable_,     ttable_,     options_[5], selmeal_,    options_[6], options_[7],
+                        options_[8], options_[9], pOk_,        pCancel_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     phdr_->setFocus();
@@ -143,7 +157,7 @@ void WPRSEL::buildControls()
 void WPRSEL::fillFromList()
 {
     // Reports that would be empty cannot be chosen.
-    const bool available[7] = {
+    const bool available[kOptionCount] = {
         list_.guestCount() != 0,
         list_.guestsWithoutTable() != 0,
         list_.guestsWithoutMeal() != 0,
@@ -151,8 +165,11 @@ void WPRSEL::fillFromList()
         list_.tablesInUse() != 0,
         list_.guestsWithMeal() != 0,
         true,
+        list_.tablesInUse() != 0,
+        list_.tablesInUse() != 0,
+        list_.tablesInUse() != 0,
     };
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kOptionCount; ++i)
         options_[i]->setEnabled(available[i]);
 
     if (list_.guestsWithMeal() != 0) {
@@ -169,7 +186,7 @@ void WPRSEL::fillFromList()
     phdr_->setText(heading);
 
     const int kind = int(selection_.kind);
-    if (kind >= 0 && kind <= 6)
+    if (kind >= 0 && kind < kOptionCount)
         options_[kind]->setChecked(true);
     applyFieldEnabling();
 }
@@ -179,7 +196,7 @@ void WPRSEL::applyFieldEnabling()
     ftable_->setEnabled(false);
     ttable_->setEnabled(false);
     selmeal_->setEnabled(false);
-    if (selection_.kind == ReportKind::TableList) {
+    if (usesTableRange(selection_.kind)) {
         ftable_->setEnabled(true);
         ttable_->setEnabled(true);
         ftable_->setText(QString::number(selection_.firstTable));
@@ -223,7 +240,7 @@ void WPRSEL::ok()
     if (typed != trimmed(list_.listHeading()))
         list_.setListHeading(typed);
 
-    if (selection_.kind == ReportKind::TableList) {
+    if (usesTableRange(selection_.kind)) {
         const long first = leadingNumber(toCp1252(ftable_->text()));
         const long last = leadingNumber(toCp1252(ttable_->text()));
         if (first < 1 || last < first || last > kMaxTable) {

@@ -40,7 +40,7 @@ private:
 
     QLineEdit *phdr_ = nullptr;
     QButtonGroup *prformat_ = nullptr;
-    QRadioButton *options_[7] = {};
+    QRadioButton *options_[10] = {}; // the seven reports, then the three seating reports
     QLineEdit *ftable_ = nullptr;
     QLineEdit *ttable_ = nullptr;
     QComboBox *selmeal_ = nullptr;

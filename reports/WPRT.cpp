@@ -10,6 +10,7 @@
 #include "reports/ReportBuilder.h"
 #include "reports/ReportDrawing.h"
 #include "reports/ReportPicture.h"
+#include "reports/SeatingReports.h"
 #include "reports/WPRSEL.h"
 
 #include <QApplication>
@@ -183,7 +184,8 @@ void WPRT::format()
 
     {
         const QSignalBlocker quiet(vscroll_);
-        if (report.lineCount < 21) {
+        // A card is far taller than a line: a few of them already fill the picture.
+        if (report.lineCount < 21 && !isCardReport(selection.kind)) {
             vscroll_->hide();
         } else {
             vscroll_->setRange(1, report.lineCount);

@@ -364,11 +364,11 @@ void TestHelp::helpQuotesTheSeatingTexts()
     QString reason;
     QVERIFY2(viewer.load(kSourceHelp, &reason), qPrintable(reason));
     const QString text = viewer.browser()->toPlainText().simplified();
-    for (const char *shown :
-         {"Seating \u25B8 Seat Guests Without a Table\u2026", "Seats a table", "From table", "To table",
-          "What will be done:", "Left without a table:", "Every guest already has a table.",
-          "The first table must not be higher than the last.", "Free Seat",
-          "Seat a name from the reserve list there, with the meal", "Seat a Reserve Name at Table 7\u2026"})
+    for (const char *shown : {"Seating \u25B8 Seat Guests Without a Table\u2026", "Seats a table", "From table",
+                              "To table", "What will be done:", "Left without a table:",
+                              "Every guest already has a table.", "The first table must not be higher than the last.",
+                              "Free Seat", "Seat a name from the reserve list there, with the meal",
+                              "Seat a Reserve Name at Table 7\u2026", "Place Cards", "Table Cards", "Kitchen Sheet"})
         QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
 }
 

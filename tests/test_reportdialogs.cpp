@@ -86,6 +86,9 @@ private slots:
     void cancelLeavesEverything();
     void reopeningPreselects();
     void mealChoiceTakenAtOk();
+    void seatingReportsBesideTheSeven();
+    void seatingReportsTakeTheTableRange_data();
+    void seatingReportsTakeTheTableRange();
 };
 
 void TestReportDialogs::cleanup()
@@ -500,6 +503,83 @@ void TestReportDialogs::mealChoiceTakenAtOk()
     d.click("pOk");
     QCOMPARE(selection.mealChoice, 2);
     QCOMPARE(selection.kind, ReportKind::MealList);
+}
+
+void TestReportDialogs::seatingReportsBesideTheSeven()
+{
+    GuestList list;
+    fillList(list);
+    ReportSelection selection;
+    {
+        Dialog d(list, selection);
+        const QStringList captions{"Place Cards", "Table Cards", "Kitchen Sheet"};
+        for (int i = 7; i < 10; ++i) {
+            QRadioButton *o = d.option(i);
+            QCOMPARE(o->text(), captions[i - 7]);
+            QVERIFY(o->isEnabled());
+            QVERIFY(o->sizeHint().width() <= o->width());
+            QVERIFY(d.dialog.rect().contains(o->geometry()));
+            // In free space: the dialog's own controls keep their places.
+            // (They overlap each other by a pixel, as the seven do.)
+            const QSet<QWidget *> seating{d.option(7), d.option(8), d.option(9)};
+            for (QWidget *other : d.dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (!seating.contains(other) && other->isVisible())
+                    QVERIFY2(!other->geometry().intersects(o->geometry()),
+                             qPrintable(o->text() + " over " + other->objectName()));
+        }
+        d.click("pCancel");
+    }
+    // Nobody seated: no cards and no kitchen sheet.
+    GuestList unseated;
+    unseated.addGuest("Ann", -1, 0);
+    Dialog d(unseated, selection);
+    for (int i = 7; i < 10; ++i)
+        QVERIFY(!d.option(i)->isEnabled());
+    d.click("pCancel");
+}
+
+void TestReportDialogs::seatingReportsTakeTheTableRange_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::newRow("Place Cards") << 7;
+    QTest::newRow("Table Cards") << 8;
+    QTest::newRow("Kitchen Sheet") << 9;
+}
+
+void TestReportDialogs::seatingReportsTakeTheTableRange()
+{
+    QFETCH(int, option);
+    ScriptedMessages messages;
+    GuestList list;
+    fillList(list);
+    ReportSelection selection;
+    Dialog d(list, selection);
+    QVERIFY(!d.get("ftable")->isEnabled());
+    d.choose(option);
+    QCOMPARE(int(selection.kind), option);
+    QVERIFY(d.get("ftable")->isEnabled());
+    QVERIFY(d.get("ttable")->isEnabled());
+    QVERIFY(!d.get("selmeal")->isEnabled());
+    QCOMPARE(d.get<QLineEdit>("ftable")->text(), QStringLiteral("1"));
+    QCOMPARE(d.get<QLineEdit>("ttable")->text(), QStringLiteral("99"));
+
+    const QStringList refused[] = {{"7", "3", "Invalid Table Range"}, {"10", "12", "No Tables Assigned in Range"}};
+    for (const QStringList &r : refused) {
+        d.type("ftable", r[0]);
+        d.type("ttable", r[1]);
+        d.click("pOk");
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(messages.asked().last().text, r[2]);
+        QCOMPARE(messages.asked().last().title, QStringLiteral("Table Range"));
+    }
+    d.type("ftable", "2");
+    d.type("ttable", "4");
+    d.click("pOk");
+    QVERIFY(!d.dialog.isVisible());
+    QCOMPARE(messages.asked().size(), 2);
+    QCOMPARE(selection.firstTable, 2);
+    QCOMPARE(selection.lastTable, 4);
+    QCOMPARE(int(selection.kind), option);
 }
 
 QTEST_MAIN(TestReportDialogs)
