@@ -1,5 +1,6 @@
 #include "ui/main/FixedRowView.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -224,10 +225,22 @@ void FixedRowView::rowsInserted(const QModelIndex &parent, int start, int end)
 
 void FixedRowView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
-    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-    // The base view repaints a single row only; a range repaints what is on screen.
-    if (topLeft != bottomRight)
-        viewport()->update();
+    if (topLeft == bottomRight) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // The base view would measure every row of the range; what shows is the rows on screen.
+    viewport()->update();
+#if QT_CONFIG(accessibility)
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setFirstColumn(topLeft.column());
+        event.setLastRow(bottomRight.row());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
 }
 
 void FixedRowView::resizeEvent(QResizeEvent *event)
