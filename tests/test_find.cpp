@@ -3,13 +3,14 @@
 #include "model/Lines.h"
 #include "platform/Twips.h"
 #include "support/ScriptedMessages.h"
+#include "ui/main/FixedRowView.h"
 #include "ui/main/WFIND.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTest>
 
 #include <memory>
@@ -68,7 +69,10 @@ private slots:
 
 private:
     void showDialog();
-    QListWidget *flist() const { return dialog_->findChild<QListWidget *>(QStringLiteral("flist")); }
+    FixedRowView *flist() const { return dialog_->findChild<FixedRowView *>(QStringLiteral("flist")); }
+    int rows() const { return flist()->model()->rowCount(); }
+    QModelIndex row(int r) const { return flist()->model()->index(r, 0); }
+    QString shown(int r) const { return row(r).data().toString(); }
     QLineEdit *findname() const { return dialog_->findChild<QLineEdit *>(QStringLiteral("findname")); }
     QPushButton *fiFind() const { return dialog_->findChild<QPushButton *>(QStringLiteral("fiFind")); }
     // "r:Smith" / "g:Smith" for every flist line, checked against the list it points into.
@@ -110,12 +114,12 @@ QStringList TestFind::listed() const
 {
     QStringList out;
     const auto &matches = dialog_->matches();
-    if (size_t(flist()->count()) != matches.size())
+    if (size_t(rows()) != matches.size())
         return {QStringLiteral("flist and its positions differ in length")};
-    for (int row = 0; row < flist()->count(); ++row) {
+    for (int row = 0; row < rows(); ++row) {
         const auto &m = matches[size_t(row)];
         const std::string &line = list_->lines(m.list)[size_t(m.position)];
-        const QString shown = flist()->item(row)->text();
+        const QString shown = this->shown(row);
         // A line of flist is columns 1-30 of the line it points to.
         if (shown != QString::fromStdString(column(line, 0, kNameWidth)))
             return {
@@ -131,7 +135,8 @@ void TestFind::layout()
     QCOMPARE(dialog_->windowTitle(), QStringLiteral("Find"));
     QCOMPARE(dialog_->size(), twipsRect(0, 0, 5280, 6000).size());
     QCOMPARE(flist()->geometry(), twipsRect(240, 120, 4815, 4545));
-    QVERIFY(!flist()->isSortingEnabled());
+    // Unsorted: the rows stand in the order they were found, not sorted by a proxy.
+    QVERIFY(!qobject_cast<QSortFilterProxyModel *>(flist()->model()));
     QCOMPARE(dialog_->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Find"));
     QCOMPARE(findname()->maxLength(), 30);
     QCOMPARE(fiFind()->text(), QStringLiteral("&Find"));
@@ -191,8 +196,8 @@ void TestFind::search()
 
     QCOMPARE(listed(), expected);
     QVERIFY(messages_->asked().isEmpty());
-    QCOMPARE(flist()->currentRow(), 0);
-    QVERIFY(flist()->item(0)->isSelected());
+    QCOMPARE(flist()->currentIndex().row(), 0);
+    QVERIFY(flist()->selectionModel()->isSelected(row(0)));
     QCOMPARE(QApplication::focusWidget(), flist());
     QVERIFY(dialog_->isVisible()); // stays open for another search
     QVERIFY(calls_.isEmpty());
@@ -225,13 +230,13 @@ void TestFind::goToMatch()
     showDialog();
     QTest::keyClicks(findname(), text);
     QTest::mouseClick(fiFind(), Qt::LeftButton);
-    QVERIFY(row < flist()->count());
+    QVERIFY(row < rows());
 
     if (byEnter) {
-        flist()->setCurrentRow(row);
+        flist()->setCurrentIndex(this->row(row));
         QTest::keyClick(flist(), Qt::Key_Return);
     } else {
-        const QPoint at = flist()->visualItemRect(flist()->item(row)).center();
+        const QPoint at = flist()->visualRect(this->row(row)).center();
         QTest::mouseClick(flist()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(flist()->viewport(), Qt::LeftButton, {}, at);
     }
@@ -245,8 +250,7 @@ void TestFind::goToMatch()
     QCOMPARE(dialog_->result(), int(QDialog::Accepted));
     // The position is the entry that was listed.
     const auto &lines = list_->lines(reserve ? ListKind::Reserves : ListKind::Guests);
-    QCOMPARE(QString::fromStdString(column(lines[size_t(position)], 0, kNameWidth)),
-             dialog_->findChild<QListWidget *>(QStringLiteral("flist"))->item(row)->text());
+    QCOMPARE(QString::fromStdString(column(lines[size_t(position)], 0, kNameWidth)), shown(row));
 }
 
 void TestFind::nameNotFound()
@@ -266,7 +270,7 @@ void TestFind::nameNotFound()
     QCOMPARE(findname()->text(), QStringLiteral("Zz "));
     QCOMPARE(findname()->selectedText(), QStringLiteral("Zz "));
     QCOMPARE(QApplication::focusWidget(), findname());
-    QCOMPARE(flist()->count(), 0);
+    QCOMPARE(rows(), 0);
     QVERIFY(dialog_->isVisible());
 
     QTest::keyClicks(findname(), QStringLiteral("Jo"));
@@ -278,11 +282,11 @@ void TestFind::failedSearchEmptiesEarlierResults()
     showDialog();
     QTest::keyClicks(findname(), QStringLiteral("Sm"));
     QTest::mouseClick(fiFind(), Qt::LeftButton);
-    QCOMPARE(flist()->count(), 4);
+    QCOMPARE(rows(), 4);
 
     findname()->setText(QStringLiteral("Nobody"));
     QTest::mouseClick(fiFind(), Qt::LeftButton);
-    QCOMPARE(flist()->count(), 0);
+    QCOMPARE(rows(), 0);
     QVERIFY(dialog_->matches().empty());
     QCOMPARE(messages_->asked().size(), 1);
 
@@ -311,13 +315,13 @@ void TestFind::enterInFindnameMovesToFind()
     QTest::keyClick(findname(), Qt::Key_Return);
     // The key only moves on: no search yet, the dialog stays.
     QCOMPARE(QApplication::focusWidget(), fiFind());
-    QCOMPARE(flist()->count(), 0);
+    QCOMPARE(rows(), 0);
     QVERIFY(messages_->asked().isEmpty());
     QVERIFY(dialog_->isVisible());
 
     // Enter again presses Find.
     QTest::keyClick(fiFind(), Qt::Key_Return);
-    QCOMPARE(flist()->count(), 4);
+    QCOMPARE(rows(), 4);
     QCOMPARE(QApplication::focusWidget(), flist());
 }
 
@@ -341,8 +345,8 @@ void TestFind::windows1252Names()
     showDialog();
     findname()->setText(QString::fromUtf8("ren\u00e9\u20ac"));
     QTest::mouseClick(fiFind(), Qt::LeftButton);
-    QCOMPARE(flist()->count(), 1);
-    QCOMPARE(flist()->item(0)->text().trimmed(), QString::fromUtf8("Ren\u00e9\u20ac Dupont"));
+    QCOMPARE(rows(), 1);
+    QCOMPARE(shown(0).trimmed(), QString::fromUtf8("Ren\u00e9\u20ac Dupont"));
 }
 
 void TestFind::everyMatchOfALongListIsListed()
@@ -359,13 +363,13 @@ void TestFind::everyMatchOfALongListIsListed()
     showDialog();
     QTest::keyClicks(findname(), QStringLiteral("guest"));
     QTest::mouseClick(fiFind(), Qt::LeftButton);
-    QCOMPARE(flist()->count(), 30001);
-    QCOMPARE(flist()->item(0)->text().trimmed(), QStringLiteral("Guestbook Keeper"));
-    QCOMPARE(flist()->item(1)->text().trimmed(), QStringLiteral("Guest00000"));
-    QCOMPARE(flist()->item(30000)->text().trimmed(), QStringLiteral("Guest29999"));
+    QCOMPARE(rows(), 30001);
+    QCOMPARE(shown(0).trimmed(), QStringLiteral("Guestbook Keeper"));
+    QCOMPARE(shown(1).trimmed(), QStringLiteral("Guest00000"));
+    QCOMPARE(shown(30000).trimmed(), QStringLiteral("Guest29999"));
 
     // Going to a match far down the list reaches the right guest.
-    flist()->setCurrentRow(25001);
+    flist()->setCurrentIndex(this->row(25001));
     QTest::keyClick(flist(), Qt::Key_Return);
     QCOMPARE(calls_.size(), 1);
     QCOMPARE(calls_[0].position, 25000);

@@ -7,13 +7,16 @@
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "ui/about/ProgramIcon.h"
+#include "ui/main/FindResults.h"
+#include "ui/main/FixedRowView.h"
 #include "ui/main/WildcardMatch.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
 
 namespace corv {
 
@@ -35,6 +38,17 @@ QString withoutLeadingBlanks(const QString &text)
     return text.mid(i);
 }
 
+// The height a list row of this font takes, as the item delegate measures one.
+int rowHeightFor(const QWidget *view)
+{
+    QStringListModel probe({QStringLiteral("Xg")});
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = QFontMetrics(view->font());
+    return QStyledItemDelegate().sizeHint(option, probe.index(0)).height();
+}
+
 } // namespace
 
 WFIND::WFIND(GuestList &list, EditState &state, GoTo goTo, QWidget *parent)
@@ -49,13 +63,15 @@ WFIND::WFIND(GuestList &list, EditState &state, GoTo goTo, QWidget *parent)
     setFixedSize(twipsRect(0, 0, 5280, 6000).size());
     move(twipsRect(1530, 660, 0, 0).topLeft());
 
-    flist_ = new QListWidget(this);
+    // Every row is one line of one height: a long result list shows at once.
+    flist_ = new FixedRowView(rowHeightFor(this), this);
     flist_->setObjectName(QStringLiteral("flist"));
     flist_->setGeometry(twipsRect(240, 120, 4815, 4545));
-    flist_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Every row is one line of the same height: lets a long result list lay out at once.
-    flist_->setUniformItemSizes(true);
+    flist_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    flist_->setTextElideMode(Qt::ElideNone);
     setBackground(flist_, kLightGrey);
+    results_ = new FindResults(this);
+    flist_->setModel(results_);
 
     label1_ = new QLabel(QStringLiteral("Find"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -84,7 +100,7 @@ WFIND::WFIND(GuestList &list, EditState &state, GoTo goTo, QWidget *parent)
     flist_->installEventFilter(this);
     connect(fiFind_, &QPushButton::clicked, this, &WFIND::search);
     connect(fiCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(flist_, &QListWidget::itemDoubleClicked, this, &WFIND::goToMatch);
+    connect(flist_, &QAbstractItemView::doubleClicked, this, &WFIND::goToMatch);
 }
 
 bool WFIND::eventFilter(QObject *watched, QEvent *event)
@@ -102,7 +118,7 @@ bool WFIND::eventFilter(QObject *watched, QEvent *event)
 
 void WFIND::search()
 {
-    flist_->clear();
+    results_->clear();
     matches_.clear();
 
     std::string pattern = trimmed(toCp1252(findname_->text()));
@@ -111,18 +127,18 @@ void WFIND::search()
     const WildcardMatch match(pattern);
 
     // Reserve names first, then guests, each in the order of its list.
-    QStringList names;
+    std::vector<std::string_view> names;
     for (ListKind kind : {ListKind::Reserves, ListKind::Guests}) {
         const auto &lines = list_.lines(kind);
         for (size_t i = 0; i < lines.size(); ++i) {
             if (!match.matches(lines[i]))
                 continue;
-            names.append(fromCp1252(column(lines[i], 0, kNameWidth)));
+            names.push_back(lines[i]);
             matches_.push_back({kind, int(i)});
         }
     }
 
-    if (names.isEmpty()) {
+    if (names.empty()) {
         services().messages->show(this, QStringLiteral("Name Not Found"), QStringLiteral("FIND"), MsgButtons::Ok,
                                   MsgIcon::None);
         findname_->setText(withoutLeadingBlanks(findname_->text()));
@@ -130,15 +146,16 @@ void WFIND::search()
         findname_->setFocus();
         return;
     }
-    flist_->addItems(names);
-    flist_->setCurrentRow(0);
+    results_->setLines(names);
+    flist_->setCurrentIndex(results_->index(0));
     flist_->setFocus();
 }
 
 void WFIND::goToMatch()
 {
-    const int row = flist_->currentRow();
-    if (row < 0 || size_t(row) >= matches_.size() || !flist_->item(row)->isSelected())
+    const QModelIndex current = flist_->currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    if (row < 0 || size_t(row) >= matches_.size() || !flist_->selectionModel()->isSelected(current))
         return;
     const Match m = matches_[size_t(row)];
     if (m.list == ListKind::Reserves) {

@@ -12,10 +12,12 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace corv {
+
+class FindResults;
+class FixedRowView;
 
 class WFIND : public QDialog {
     Q_OBJECT
@@ -47,7 +49,8 @@ private:
     GoTo goTo_;
     std::vector<Match> matches_;
 
-    QListWidget *flist_;
+    FixedRowView *flist_;
+    FindResults *results_;
     QLabel *label1_;
     QLineEdit *findname_;
     QPushButton *fiFind_;
