@@ -1,5 +1,6 @@
 // The seating dialog, the Seating menu and the offer to fill a freed seat from
 // the reserve list, driven through the real windows.
+#include "model/EditHistory.h"
 #include "model/Lines.h"
 #include "seating/SeatingMoves.h"
 #include "support/ModalAnswer.h"
@@ -132,6 +133,8 @@ private slots:
     void offerAfterAMoveToTheReserveList();
     void contextMenuCommand_data();
     void contextMenuCommand();
+    void oneUndoTakesBackTheSeating();
+    void oneUndoTakesBackTheFilledSeat();
 };
 
 void TestSeatingWindows::cleanup()
@@ -451,6 +454,57 @@ void TestSeatingWindows::contextMenuCommand()
         QCOMPARE(q(f.list.guests()[size_t(f.list.findGuest("Young Ann"))]), q(makeGuestLine("Young Ann", "", 7)));
         QCOMPARE(f.list.reserveCount(), 0);
     }
+}
+
+void TestSeatingWindows::oneUndoTakesBackTheSeating()
+{
+    GuestList list;
+    EditHistory history(list);
+    list.addMeal("Fish", 0);
+    for (int i = 0; i < 200; ++i)
+        list.addGuest(QStringLiteral("Guest%1 Name").arg(i, 3, 10, QLatin1Char('0')).toStdString(), i % 2 ? 0 : -1, 0);
+    const QStringList before = guestLines(list);
+    const size_t steps = history.index();
+
+    WSEAT dialog(list, {});
+    whenModal<WSEAT>([](WSEAT *d) { QTest::mouseClick(d->findChild<QPushButton *>("sApply"), Qt::LeftButton); });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(list.guestsWithoutTable(), 0);
+    QCOMPARE(history.index(), steps + 1);
+    QCOMPARE(QString::fromStdString(history.undoName()), QStringLiteral("Seat 200 Guests"));
+
+    history.undo();
+    QCOMPARE(guestLines(list), before);
+    QCOMPARE(list.guestsWithoutTable(), 200);
+    QCOMPARE(list.tablesInUse(), 0);
+    QCOMPARE(q(list.meals()[0]), QStringLiteral("Fish                  100"));
+    QVERIFY(derivedDataConsistent(list.state()));
+    history.redo();
+    QCOMPARE(list.tablesInUse(), 20);
+}
+
+void TestSeatingWindows::oneUndoTakesBackTheFilledSeat()
+{
+    Fixture f;
+    EditHistory history(f.list);
+    f.addGuest("Smith John", "Fish", 7);
+    f.list.addReserve("Adams Ann");
+    const QStringList guests = guestLines(f.list);
+
+    OfferWatch watch(0);
+    f.deleteGuest("Smith John");
+    QCOMPARE(watch.asked, 1);
+    QCOMPARE(guestLines(f.list), QStringList{q(makeGuestLine("Adams Ann", "Fish", 7))});
+
+    // The seat filled is one step: the reserve name goes back, the seat is free.
+    history.undo();
+    QCOMPARE(f.list.guestCount(), 0);
+    QCOMPARE(f.list.reserves(), std::vector<std::string>{makeReserveLine("Adams Ann")});
+    QCOMPARE(q(f.list.meals()[0]), QStringLiteral("Fish                    0"));
+    // The deletion before it is another.
+    history.undo();
+    QCOMPARE(guestLines(f.list), guests);
+    QVERIFY(derivedDataConsistent(f.list.state()));
 }
 
 QTEST_MAIN(TestSeatingWindows)
