@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corv {
 
 WFILL::WFILL(const QString &question, const QStringList &names, QWidget *parent) : QDialog(parent)
@@ -32,6 +34,9 @@ WFILL::WFILL(const QString &question, const QStringList &names, QWidget *parent)
     names_->addItems(names);
     names_->setCurrentRow(0);
     names_->setMinimumWidth(QFontMetrics(names_->font()).horizontalAdvance(QString(32, 'M')));
+    // Tall enough for a few names; a longer reserve list scrolls.
+    const int rows = std::clamp(int(names.size()), 3, 10);
+    names_->setFixedHeight(rows * names_->sizeHintForRow(0) + 2 * names_->frameWidth());
 
     auto *yes = new QPushButton(QStringLiteral("&Yes"), this);
     yes->setObjectName(QStringLiteral("fYes"));
