@@ -29,6 +29,35 @@ std::string number2(long value)
     return padNumber(value, 2);
 }
 
+// Columns [from, from + width) of a line written into a field that already has
+// that width, blank-padded: no new text is made for it.
+void setField(std::string &field, std::string_view line, size_t from, size_t width)
+{
+    field.assign(width, ' ');
+    if (line.size() > from)
+        line.copy(field.data(), std::min(width, line.size() - from), from);
+}
+
+bool blankMeal(std::string_view guest)
+{
+    for (size_t i = size_t(kMealColumn); i < size_t(kMealColumn + kMealWidth) && i < guest.size(); ++i) {
+        if (guest[i] != ' ')
+            return false;
+    }
+    return true;
+}
+
+// Whether the meal field of a guest line (blank-padded) is exactly `meal` (20 characters).
+bool mealIs(std::string_view guest, std::string_view meal)
+{
+    for (size_t i = 0; i < size_t(kMealWidth); ++i) {
+        const size_t at = size_t(kMealColumn) + i;
+        if ((at < guest.size() ? guest[at] : ' ') != meal[i])
+            return false;
+    }
+    return true;
+}
+
 ReportLine lineOf(char code)
 {
     ReportLine line;
@@ -72,6 +101,8 @@ private:
         report_.pageCount = 0;
         report_.lineCount = 0;
         report_.lines.clear();
+        // About one line per guest, a few per page and table: room for all at once.
+        report_.lines.reserve(list_.guests.size() + list_.guests.size() / 16 + list_.reserves.size() + 2048);
         currentGroup_ = 1;
 
         template_.assign(7, ReportLine{});
@@ -137,6 +168,12 @@ private:
         report_.lineCount = int(report_.lines.size());
     }
 
+    void append(ReportLine &&line)
+    {
+        report_.lines.push_back(std::move(line));
+        report_.lineCount = int(report_.lines.size());
+    }
+
     void append(char code) { append(lineOf(code)); }
 
     // The end mark sits in the slot after the last line and is not counted.
@@ -160,15 +197,15 @@ private:
         linesOnPage_ = 60;
         for (const std::string &g : list_.guests) {
             const int table = guestTable(g);
-            const std::string meal = guestMeal(g);
+            const bool noMeal = blankMeal(g);
             if (sel_.kind == ReportKind::GuestsWithoutTable && table != 0)
                 continue;
-            if (sel_.kind == ReportKind::GuestsWithoutMeal && !isBlank(meal))
+            if (sel_.kind == ReportKind::GuestsWithoutMeal && !noMeal)
                 continue;
             if (linesOnPage_ > kNewPageLines)
                 startPage();
             ReportLine q = lineOf('Q');
-            q.name = guestName(g);
+            setField(q.name, g, 0, kNameWidth);
             if (table == 0) {
                 q.mark = '*';
                 q.table = " *";
@@ -176,13 +213,13 @@ private:
                 q.mark = ' ';
                 q.table = number2(table);
             }
-            if (isBlank(meal)) {
+            if (noMeal) {
                 q.mark = '*';
-                q.meal = fitText("*", 20);
+                q.meal[0] = '*';
             } else {
-                q.meal = meal;
+                setField(q.meal, g, kMealColumn, kMealWidth);
             }
-            append(q);
+            append(std::move(q));
             ++linesOnPage_;
         }
         ensurePage();
@@ -204,8 +241,8 @@ private:
             if (linesOnPage_ > kNewPageLines)
                 startPage();
             ReportLine t = lineOf('T');
-            t.name = fitText(r, 30);
-            append(t);
+            setField(t.name, r, 0, kNameWidth);
+            append(std::move(t));
             ++linesOnPage_;
         }
         ensurePage();
@@ -244,21 +281,20 @@ private:
             long withMeal = 0;
             for (int j = 1; j <= n; ++j) {
                 const int position = record[size_t(j)];
-                const std::string guest = (position >= 0 && size_t(position) < list_.guests.size())
-                                              ? list_.guests[size_t(position)]
-                                              : std::string();
+                const std::string_view guest = (position >= 0 && size_t(position) < list_.guests.size())
+                                                   ? std::string_view(list_.guests[size_t(position)])
+                                                   : std::string_view();
                 ReportLine r = lineOf('R');
-                r.name = guestName(guest);
-                const std::string meal = guestMeal(guest);
-                if (isBlank(meal)) {
+                setField(r.name, guest, 0, kNameWidth);
+                if (blankMeal(guest)) {
                     r.mark = '*';
-                    r.meal = fitText("*", 20);
+                    r.meal[0] = '*';
                 } else {
                     r.mark = ' ';
-                    r.meal = meal;
+                    setField(r.meal, guest, kMealColumn, kMealWidth);
                     ++withMeal;
                 }
-                append(r);
+                append(std::move(r));
                 ++linesOnPage_;
             }
             append('[');
@@ -299,24 +335,38 @@ private:
     void mealList()
     {
         long grandTotal = 0;
-        for (int m : mealsToList()) {
+        const std::vector<int> meals = mealsToList();
+        // The guests of each listed meal, in guest-list order, found in one pass.
+        std::vector<std::string> names;
+        for (int m : meals)
+            names.push_back(mealName(list_.meals[size_t(m)]));
+        std::vector<std::vector<int>> guestsOf(meals.size());
+        for (size_t p = 0; p < list_.guests.size(); ++p) {
+            const std::string &g = list_.guests[p];
+            if (blankMeal(g))
+                continue;
+            for (size_t k = 0; k < names.size(); ++k) {
+                if (mealIs(g, names[k])) {
+                    guestsOf[k].push_back(int(p));
+                }
+            }
+        }
+        for (size_t k = 0; k < meals.size(); ++k) {
+            const int m = meals[k];
             currentGroup_ = m;
-            const std::string &mealLine = list_.meals[size_t(m)];
-            const int count = mealCount(mealLine);
+            const int count = mealCount(list_.meals[size_t(m)]);
             if (count <= 0)
                 continue;
             int listed = 0;
             startPage();
-            const std::string name = mealName(mealLine);
-            for (const std::string &g : list_.guests) {
+            for (int p : guestsOf[k]) {
                 if (listed >= count)
                     break;
-                if (guestMeal(g) != name)
-                    continue;
+                const std::string &g = list_.guests[size_t(p)];
                 if (linesOnPage_ > kMealPageLines)
                     startPage();
                 ReportLine s = lineOf('S');
-                s.name = guestName(g);
+                setField(s.name, g, 0, kNameWidth);
                 const int table = guestTable(g);
                 if (table == 0) {
                     s.mark = '*';
@@ -325,7 +375,7 @@ private:
                     s.mark = ' ';
                     s.table = number2(table);
                 }
-                append(s);
+                append(std::move(s));
                 ++linesOnPage_;
                 ++listed;
             }

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <random>
+
 using namespace corv;
 
 namespace {
@@ -116,6 +118,8 @@ private slots:
     void emptyBodyKeepsItsHeader();
     void growsPastTwoThousandLines();
     void longNumbersShownWhole();
+    void bodyLinesReadEveryGuestField_data();
+    void bodyLinesReadEveryGuestField();
 };
 
 void TestReportBuilder::guestListPages_data()
@@ -498,6 +502,87 @@ void TestReportBuilder::longNumbersShownWhole()
     QCOMPARE(q(linesOf(summary, 'U').front().count1), QStringLiteral("12345"));
     QCOMPARE(q(linesOf(summary, 'Y').front().count1), QStringLiteral("12345"));
     QCOMPARE(q(linesOf(summary, 'V').front().count1), QStringLiteral("   0"));
+}
+
+void TestReportBuilder::bodyLinesReadEveryGuestField_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<char>("code");
+    QTest::newRow("Guest List") << int(ReportKind::GuestList) << 'Q';
+    QTest::newRow("without a table") << int(ReportKind::GuestsWithoutTable) << 'Q';
+    QTest::newRow("without a meal") << int(ReportKind::GuestsWithoutMeal) << 'Q';
+    QTest::newRow("Table List") << int(ReportKind::TableList) << 'R';
+    QTest::newRow("Meal List") << int(ReportKind::MealList) << 'S';
+    QTest::newRow("Reserve List") << int(ReportKind::ReserveList) << 'T';
+}
+
+// The builder reads the fields in place; on random lists, lines cut short
+// included, every body line must carry what the plain field readers give.
+void TestReportBuilder::bodyLinesReadEveryGuestField()
+{
+    QFETCH(int, kind);
+    QFETCH(char, code);
+    std::mt19937 rng(977);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const char *meals[] = {"Beef", "Fish", "Lamb", "Veal"};
+    for (int round = 0; round < 20; ++round) {
+        ListBuilder b;
+        for (const char *m : meals)
+            b.meal(m);
+        for (int i = 0; i < 300; ++i)
+            b.guest("G" + std::to_string(pick(100000)) + "x" + std::to_string(i), pick(5) ? meals[pick(4)] : "",
+                    pick(3) ? 1 + pick(20) : 0);
+        for (int i = 0; i < 30; ++i)
+            b.reserve("R" + std::to_string(i));
+        ListState s = b.done();
+        // A line cut inside its meal field, as a careless file could hold it.
+        s.guests.back().resize(40);
+        const ReportState r = build(s, ReportKind(kind));
+
+        std::vector<std::string> expected; // name | meal | table as the report shows them
+        auto guestRow = [&](const std::string &g) {
+            const std::string meal = guestMeal(g);
+            const int t = guestTable(g);
+            std::string row = guestName(g) + "|";
+            if (code != 'S')
+                row += isBlank(meal) ? fitText("*", 20) : meal;
+            row += "|";
+            if (code != 'R')
+                row += t == 0 ? " *" : rightAlign(t, 2);
+            return row;
+        };
+        if (code == 'Q') {
+            for (const std::string &g : s.guests) {
+                if ((kind == int(ReportKind::GuestsWithoutTable) && guestTable(g) != 0) ||
+                    (kind == int(ReportKind::GuestsWithoutMeal) && !isBlank(guestMeal(g))))
+                    continue;
+                expected.push_back(guestRow(g));
+            }
+        } else if (code == 'R') {
+            for (int t = 1; t <= kMaxTable; ++t) {
+                for (int j = 1; j <= s.table(t)[0]; ++j)
+                    expected.push_back(guestRow(s.guests[size_t(s.table(t)[size_t(j)])]));
+            }
+        } else if (code == 'S') {
+            for (const std::string &m : s.meals) {
+                int left = mealCount(m);
+                for (const std::string &g : s.guests) {
+                    if (left > 0 && guestMeal(g) == mealName(m)) {
+                        expected.push_back(guestRow(g));
+                        --left;
+                    }
+                }
+            }
+        } else {
+            for (const std::string &n : s.reserves)
+                expected.push_back(fitText(n, 30) + "||");
+        }
+        std::vector<std::string> got;
+        for (const ReportLine &l : linesOf(r, code))
+            got.push_back(l.name + "|" + (code == 'Q' || code == 'R' ? l.meal : std::string()) + "|" +
+                          (code == 'Q' || code == 'S' ? l.table : std::string()));
+        QCOMPARE(got, expected);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestReportBuilder)
