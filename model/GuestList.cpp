@@ -814,12 +814,53 @@ void GuestList::splice(ListKind kind, const std::vector<std::pair<int, std::stri
     list = std::move(out);
 }
 
+namespace {
+// Lines added in ascending order of their final places, as a bulk add records
+// them, are one splice: taken back or made again in one pass instead of one
+// insertion at a time. Returns the end of such a run starting at `from`.
+size_t insertRunEnd(const std::vector<ListJournal::Change> &all, size_t from)
+{
+    size_t end = from;
+    while (end < all.size() && all[end].op == ListJournal::Op::InsertLine && all[end].kind == all[from].kind &&
+           (end == from || all[end].a > all[end - 1].a))
+        ++end;
+    return end;
+}
+
+constexpr size_t kSpliceRun = 16; // shorter runs go line by line, with their own notifications
+
+std::vector<std::pair<int, std::string_view>> runLines(const std::vector<ListJournal::Change> &all, size_t from,
+                                                       size_t end)
+{
+    std::vector<std::pair<int, std::string_view>> lines;
+    lines.reserve(end - from);
+    for (size_t i = from; i < end; ++i)
+        lines.emplace_back(all[i].a, all[i].newText);
+    return lines;
+}
+} // namespace
+
 void GuestList::revert(const ListJournal &changes)
 {
     using Op = ListJournal::Op;
     const auto all = changes.changes();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        const ListJournal::Change &c = *it;
+    // Runs of insertions, found going forward, are taken back whole.
+    std::vector<size_t> runStart(all.size(), 0); // at a run's last change: its first + 1
+    for (size_t i = 0; i < all.size();) {
+        const size_t end = all[i].op == Op::InsertLine ? insertRunEnd(all, i) : i + 1;
+        if (end - i >= kSpliceRun)
+            runStart[end - 1] = i + 1;
+        i = end;
+    }
+    for (size_t k = all.size(); k-- > 0;) {
+        if (runStart[k]) {
+            const size_t from = runStart[k] - 1;
+            const auto lines = runLines(all, from, k + 1);
+            notifyReplaced([&] { splice(all[k].kind, lines, {}); });
+            k = from;
+            continue;
+        }
+        const ListJournal::Change &c = all[k];
         switch (c.op) {
         case Op::InsertLine:
             eraseLine(c.kind, c.a);
@@ -865,7 +906,18 @@ void GuestList::revert(const ListJournal &changes)
 void GuestList::replay(const ListJournal &changes)
 {
     using Op = ListJournal::Op;
-    for (const ListJournal::Change &c : changes.changes()) {
+    const auto all = changes.changes();
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (all[k].op == Op::InsertLine) {
+            const size_t end = insertRunEnd(all, k);
+            if (end - k >= kSpliceRun) {
+                const auto lines = runLines(all, k, end);
+                notifyReplaced([&] { splice(all[k].kind, {}, lines); });
+                k = end - 1;
+                continue;
+            }
+        }
+        const ListJournal::Change &c = all[k];
         switch (c.op) {
         case Op::InsertLine:
             insertAt(c.kind, c.a, std::string(c.newText));

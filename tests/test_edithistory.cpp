@@ -103,8 +103,9 @@ public:
         case 12:
             return importMany();
         case 0:
-        case 1:
             return addGuest();
+        case 1:
+            return addMany();
         case 2:
             return removeAt(ListKind::Guests);
         case 3:
@@ -133,9 +134,9 @@ private:
     int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
     std::string freshName()
     {
-        // Short names so that some sort next to each other and some meet again.
+        // Short names, so that many sort next to each other.
         for (;;) {
-            std::string n = "G" + std::to_string(pick(400));
+            std::string n = "G" + std::to_string(pick(5000));
             if (list_.findGuest(n) < 0 && list_.findReserve(n) < 0)
                 return n;
         }
@@ -152,6 +153,15 @@ private:
     {
         list_.addGuest(freshName(), anyMeal(), freeTable());
         return true;
+    }
+    bool addMany()
+    {
+        // Some runs long enough to be taken back in one pass, some not.
+        std::vector<NewGuest> guests;
+        const int n = 1 + pick(40);
+        for (int i = 0; i < n; ++i)
+            guests.push_back({"Bulk" + std::to_string(pick(100000)), anyMeal(), pick(3) ? 1 + pick(8) : 0});
+        return list_.addGuests(guests) > 0;
     }
     bool removeAt(ListKind kind)
     {
