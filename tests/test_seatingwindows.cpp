@@ -1,5 +1,6 @@
 // The seating dialog, the Seating menu and the offer to fill a freed seat from
 // the reserve list, driven through the real windows.
+#include "app/Program.h"
 #include "model/EditHistory.h"
 #include "model/Lines.h"
 #include "seating/SeatingMoves.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -135,6 +137,8 @@ private slots:
     void contextMenuCommand();
     void oneUndoTakesBackTheSeating();
     void oneUndoTakesBackTheFilledSeat();
+    void theProgramWiresTheCommands_data();
+    void theProgramWiresTheCommands();
 };
 
 void TestSeatingWindows::cleanup()
@@ -505,6 +509,62 @@ void TestSeatingWindows::oneUndoTakesBackTheFilledSeat()
     history.undo();
     QCOMPARE(guestLines(f.list), guests);
     QVERIFY(derivedDataConsistent(f.list.state()));
+}
+
+void TestSeatingWindows::theProgramWiresTheCommands_data()
+{
+    QTest::addColumn<bool>("unseated");
+    QTest::newRow("a guest without a table: the dialog") << true;
+    QTest::newRow("everybody seated: a message") << false;
+}
+
+void TestSeatingWindows::theProgramWiresTheCommands()
+{
+    QFETCH(bool, unseated);
+    // A lock folder of its own, so a copy running beside the test does not interfere.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    ScriptedMessages messages;
+    Program program;
+    whenModal<QDialog>([](QDialog *d) { d->accept(); }); // the About box
+    QVERIFY(program.start());
+    WFORM *w = program.mainWindow();
+    GuestList &list = program.list();
+    list.addGuest("Smith John", -1, 3);
+    list.addGuest("Young Ann", -1, unseated ? 0 : 3);
+    list.addReserve("Adams Al");
+
+    bool dialogShown = false;
+    if (unseated)
+        whenModal<WSEAT>([&](WSEAT *d) {
+            dialogShown = true;
+            QTest::mouseClick(d->findChild<QPushButton *>("sApply"), Qt::LeftButton);
+        });
+    w->findChild<QAction *>("mnuSeatUnseated")->trigger();
+    // No dialog stays open either way.
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(dialogShown, unseated);
+    QCOMPARE(list.guestsWithoutTable(), 0);
+    if (unseated) {
+        QVERIFY(messages.asked().isEmpty());
+        QCOMPARE(q(list.guests()[1]), q(makeGuestLine("Young Ann", "", 1)));
+    } else {
+        QCOMPARE(messages.asked().size(), 1);
+        QCOMPARE(messages.asked()[0].text, QStringLiteral("Every guest already has a table."));
+        QCOMPARE(messages.asked()[0].title, QStringLiteral("Seating"));
+        QCOMPARE(messages.asked()[0].buttons, MsgButtons::Ok);
+    }
+
+    // The free-seat offer is in place in the program's own window.
+    OfferWatch watch(0);
+    w->guestView()->selectRow(list.findGuest("Smith John"));
+    messages.script({MsgAnswer::Yes});
+    QTest::mouseClick(w->findChild<QPushButton *>("gDelete"), Qt::LeftButton);
+    QCOMPARE(watch.asked, 1);
+    QCOMPARE(q(list.guests()[0]), q(makeGuestLine("Adams Al", "", 3)));
+    list.setDataChanged(false);
+    w->close();
 }
 
 QTEST_MAIN(TestSeatingWindows)
