@@ -144,6 +144,8 @@ void FileCommands::openFile(const QString &path)
     const QFileInfo info(path);
     currentPath_ = info.absoluteFilePath();
     currentTitle_ = info.fileName();
+    // Like a name chosen in the dialog, it is what Save offers next, even when it fails to open.
+    services().files->offerListFile(currentPath_);
     readCurrentFile();
 }
 

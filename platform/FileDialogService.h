@@ -46,6 +46,9 @@ public:
     virtual FileChoice choose(QWidget *parent, FileDialogKind kind) = 0;
     // The name offered at the next opening of a list-file dialog (the last chosen one).
     virtual QString initialName() const = 0;
+    // A list file opened without the dialog (command line, hand-over, recent
+    // lists) is offered next, as if it had been chosen in it.
+    virtual void offerListFile(const QString &path) = 0;
 };
 
 } // namespace corv

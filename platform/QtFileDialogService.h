@@ -12,6 +12,7 @@ class QtFileDialogService : public FileDialogService {
 public:
     FileChoice choose(QWidget *parent, FileDialogKind kind) override;
     QString initialName() const override { return lastName_; }
+    void offerListFile(const QString &path) override { lastName_ = path; }
 
 private:
     QString lastName_;

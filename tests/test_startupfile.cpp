@@ -147,6 +147,7 @@ void TestStartupFile::fileOnTheCommandLine()
         QVERIFY(copyTo(fixture, path));
 
     ScriptedMessages messages;
+    ScriptedFileDialog dialog;
     bool aboutSeen = false;
     corv::test::whenModal<QDialog>([&](QDialog *d) {
         // The list is opened only after the About box.
@@ -174,6 +175,11 @@ void TestStartupFile::fileOnTheCommandLine()
         QCOMPARE(messages.asked()[0].title, QString("ERROR"));
         QCOMPARE(recentItems(w), QStringList{});
     }
+    // Save offers the file named at start-up, as if it had been chosen in the dialog.
+    program.list().addReserve("Late Name");
+    w->findChild<QAction *>(QStringLiteral("mnuSave"))->trigger();
+    QCOMPARE(dialog.requests().size(), 1);
+    QCOMPARE(dialog.requests()[0].initialName, path);
     closeQuietly(program);
 }
 

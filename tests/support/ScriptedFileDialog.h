@@ -34,6 +34,7 @@ public:
 
     FileChoice choose(QWidget *parent, FileDialogKind kind) override;
     QString initialName() const override { return lastName_; }
+    void offerListFile(const QString &path) override { lastName_ = path; }
 
 private:
     QStringList answers_;
