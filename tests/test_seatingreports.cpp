@@ -8,15 +8,22 @@
 #include "reports/ReportBuilder.h"
 #include "reports/ReportDrawing.h"
 #include "reports/SeatingReports.h"
+#include "reports/WPRSEL.h"
+#include "reports/WPRT.h"
 #include "seating/SeatingMoves.h"
+#include "support/FixedDate.h"
 #include "support/ModalAnswer.h"
 #include "support/RecordingSurface.h"
 #include "support/ScriptedMessages.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,6 +153,8 @@ private slots:
     void placeCardsInPdf();
     void tableCardsInPdf();
     void kitchenSheetInPdf();
+    void previewShowsCards_data();
+    void previewShowsCards();
 
 private:
     QString print(const Dinner &dinner, ReportKind kind, int first, int last, const QString &name);
@@ -433,6 +442,47 @@ void TestSeatingReports::kitchenSheetInPdf()
     }
     QCOMPARE(rows, (QStringList{"1 Fish 7", "2 Lamb 6", "No meal 2", "Table 1 2 None Total", "2 1 1 1 3", "5 2 2 0 4",
                                 "9 4 3 1 8", "Totals 7 6 2 15"}));
+}
+
+void TestSeatingReports::previewShowsCards_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("Place Cards") << 7 << " 1" << true;
+    QTest::newRow("Table Cards") << 8 << " 1" << true;
+    QTest::newRow("Kitchen Sheet") << 9 << " 1" << false;
+}
+
+void TestSeatingReports::previewShowsCards()
+{
+    QFETCH(int, option);
+    QFETCH(QString, pages);
+    QFETCH(bool, scrollBar);
+    corv::test::FixedDate date({2026, 12, 22});
+    Dinner d;
+    whenModal<WPRSEL>([option](WPRSEL *dialog) {
+        auto *r = dialog->findChild<QRadioButton *>(QStringLiteral("prformat%1").arg(option));
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+        for (auto [name, text] : {std::pair{"ftable", "2"}, std::pair{"ttable", "2"}}) {
+            auto *box = dialog->findChild<QLineEdit *>(name);
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pOk"), Qt::LeftButton);
+    });
+    QPointer<WPRT> w = openReportWindow(d.list, nullptr);
+    QVERIFY(QTest::qWaitFor([&w] { return w && w->showsReport(); }, 10000));
+    QCOMPARE(w->findChild<QLabel *>("npg")->text(), pages);
+    // Three cards are fewer than 21 lines but taller than the picture: it scrolls.
+    QCOMPARE(w->findChild<QScrollBar *>("VScroll1")->isVisibleTo(w), scrollBar);
+    const QImage picture = w->surface().picture().toImage();
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ink += picture.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    QVERIFY(ink > 100);
+    w->close();
 }
 
 QTEST_MAIN(TestSeatingReports)
