@@ -36,15 +36,20 @@ deb=$(ls "$build"/corvelantine_*.deb)
 dpkg-deb -f "$deb" Package Version Depends
 
 step "lintian"
-lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports an error"
+lintian_status=0
+lintian_out=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || lintian_status=$?
+grep -v 'running with root privileges' <<<"$lintian_out" || true
+((lintian_status == 0)) || fail "lintian reports an error"
 
 step "install"
 "${sudo[@]}" apt-get install -y -qq "$deb" >/dev/null
 [[ -x /usr/bin/corvelantine ]] || fail "no /usr/bin/corvelantine"
 
 step "desktop entry"
-desktop-file-validate "/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+entry=/usr/share/applications/$app_id.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate"
+grep -qx 'Exec=corvelantine %f' "$entry" || fail "the entry does not pass the file on"
+grep -qx 'MimeType=application/x-corvelantine-list;' "$entry" || fail "the entry does not name the file type"
 
 step "AppStream"
 # appstreamcli exits non-zero for warnings and pedantic notes too; only errors fail.
@@ -69,7 +74,12 @@ for size in scalable/apps/corvelantine.svg 48x48/apps/corvelantine.png 256x256/a
     [[ -f /usr/share/icons/hicolor/$size ]] || fail "icon $size missing"
 done
 man -w corvelantine >/dev/null || fail "no manual page"
-/usr/bin/corvelantine --version
+[[ -f /usr/share/corvelantine/corvelantine.hlp ]] || fail "no help file"
+# The terminal options answer without any display.
+[[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/corvelantine --version)" == "corvelantine 2.0" ]] ||
+    fail "--version"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/corvelantine --help | grep -q '^Usage: corvelantine' ||
+    fail "--help"
 
 step "the installed program"
 # On a virtual display with the accessibility bus, read as a screen reader would.
