@@ -71,4 +71,35 @@ static void BM_ImportCsv(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ImportCsv)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The stages of an import one by one, to see where its time goes.
+static void BM_ImportStage(benchmark::State &state)
+{
+    const std::string csv = exportLists(fullList(32767));
+    CsvReader reader;
+    reader.read(csv);
+    const CsvTable table = reader.table();
+    const ImportColumns columns = guessColumns(table);
+    GuestList empty;
+    const ImportPlan plan = planImport(empty, table, columns, ',');
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: {
+            CsvReader r;
+            benchmark::DoNotOptimize(r.read(csv));
+            break;
+        }
+        case 1:
+            benchmark::DoNotOptimize(planImport(empty, table, columns, ',').guests.size());
+            break;
+        default: {
+            GuestList list;
+            applyImport(list, plan);
+            benchmark::DoNotOptimize(list.guestCount());
+        }
+        }
+    }
+}
+BENCHMARK(BM_ImportStage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -152,13 +152,22 @@ bool CsvReader::read(std::string_view bytes)
         return fail("The file is larger than a list can hold.");
 
     encoding_ = encoding ? *encoding : detectEncoding(bytes);
+    // Without a byte-order mark, detection found UTF-8 only after checking it is valid.
+    const bool checked =
+        !encoding && encoding_ == TextEncoding::Utf8 && byteOrderMarkSize(bytes, TextEncoding::Utf8) == 0;
     bytes.remove_prefix(byteOrderMarkSize(bytes, encoding_));
-    const std::string text = toUtf8(bytes, encoding_);
-    if (text.empty() && !bytes.empty())
-        return fail("The file is not a text file.");
+    // UTF-8 as it stands is read in place; anything else is converted first.
+    std::string converted;
+    std::string_view text = bytes;
+    if (encoding_ != TextEncoding::Utf8 || (!checked && !isValidUtf8(bytes))) {
+        converted = toUtf8(bytes, encoding_);
+        if (converted.empty() && !bytes.empty())
+            return fail("The file is not a text file.");
+        text = converted;
+    }
     if (looksBinary(text))
         return fail("The file is not a text file.");
-    if (text.find_first_not_of(" \t\r\n\f") == std::string::npos)
+    if (text.find_first_not_of(" \t\r\n\f") == std::string_view::npos)
         return fail("The file is empty.");
 
     separator_ = separator ? *separator : detectSeparator(text);
@@ -167,6 +176,7 @@ bool CsvReader::read(std::string_view bytes)
         return fail("Out of memory.");
     ParseState state;
     state.table = &table_;
+    table_.rows.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     const size_t done = csv_parse(&parser.p, text.data(), text.size(), onField, onRow, &state);
     if (done != text.size()) {
         const int row = state.records + 1;

@@ -17,7 +17,7 @@ namespace corv {
 
 namespace {
 
-std::string trimmedField(std::string_view text)
+std::string_view trimmedField(std::string_view text)
 {
     // Blanks, tabs and the no-break space a spreadsheet may leave around a value.
     auto blankAt = [&](size_t i, bool fromEnd) {
@@ -41,7 +41,7 @@ std::string trimmedField(std::string_view text)
             break;
         text.remove_suffix(n);
     }
-    return std::string(text);
+    return text;
 }
 
 std::string replaceArg(const char *pattern, const std::string &value)
@@ -73,7 +73,7 @@ bool typesAsItIs(std::string_view text, char list)
 
 enum class Target { Guest, Reserve, Meal, Unknown };
 
-Target targetOf(const std::string &text)
+Target targetOf(std::string_view text)
 {
     if (text.empty())
         return Target::Guest;
@@ -98,12 +98,13 @@ public:
         : list_(list), table_(table), columns_(columns), separator_(separator)
     {
         guestKeys_.reserve(list.guests().size() + table.rows.size());
+        plan_.guests.reserve(table.rows.size());
         for (const std::string &line : list.guests())
             guestKeys_.insert(comparisonKey(guestName(line)));
         for (const std::string &line : list.reserves())
             reserveKeys_.insert(comparisonKey(line));
         for (const std::string &line : list.meals())
-            meals_.emplace(comparisonKey(mealName(line)), Meal{mealName(line), mealCount(line)});
+            meals_.emplace(comparisonKey(mealName(line)), Meal{mealName(line), mealCount(line), -1});
         for (int t = 1; t <= kMaxTable; ++t)
             seated_[size_t(t)] = list.guestsAtTable(t);
         guests_ = list.guestCount();
@@ -127,11 +128,12 @@ public:
 
 private:
     struct Meal {
-        std::string name;
+        std::string name; // the meal field, 20 characters
         int count = 0;
+        int field = -1; // into plan_.mealFields once a guest has it
     };
 
-    std::string field(const CsvRow &row, int column) const
+    std::string_view field(const CsvRow &row, int column) const
     {
         if (column < 0 || column >= int(row.fields.size()))
             return {};
@@ -141,22 +143,24 @@ private:
     std::string nameText(const CsvRow &row) const
     {
         if (columns_.name != ImportColumns::kNone)
-            return field(row, columns_.name);
-        std::string a = field(row, columns_.firstName);
-        std::string b = field(row, columns_.lastName);
+            return std::string(field(row, columns_.name));
+        std::string_view a = field(row, columns_.firstName);
+        std::string_view b = field(row, columns_.lastName);
         if (columns_.lastNameFirst)
             std::swap(a, b);
-        if (a.empty() || b.empty())
-            return a + b;
-        return a + ' ' + b;
+        std::string joined(a);
+        if (!a.empty() && !b.empty())
+            joined.push_back(' ');
+        joined += b;
+        return joined;
     }
 
     // The text as the field would hold it had it been typed: plain letters, then
     // the key filter, leading and trailing blanks dropped.
-    std::string typed(const std::string &text, char list) const
+    std::string typed(std::string_view text, char list) const
     {
         if (typesAsItIs(text, list))
-            return text;
+            return std::string(text);
         const std::string plain = letters_.plain(text);
         return trimmed(NameKeyFilter(list).filterInsertion({}, plain, {}));
     }
@@ -210,8 +214,8 @@ private:
         int table = 0;
         Meal *meal = nullptr;
         std::string newMeal;
-        const std::string tableText = field(row, columns_.table);
-        const std::string mealText = field(row, columns_.meal);
+        const std::string_view tableText = field(row, columns_.table);
+        const std::string_view mealText = field(row, columns_.meal);
         if (guest) {
             if (!readTableText(tableText, table))
                 return refuse(index, kBadTable);
@@ -255,10 +259,14 @@ private:
             ++guests_;
             if (table > 0)
                 ++seated_[size_t(table)];
-            std::string mealField;
+            int mealField = -1;
             if (meal) {
                 ++meal->count;
-                mealField = meal->name;
+                if (meal->field < 0) {
+                    meal->field = int(plan_.mealFields.size());
+                    plan_.mealFields.push_back(meal->name);
+                }
+                mealField = meal->field;
             }
             plan_.guests.push_back(PlannedGuest{name, mealField, table});
         }
@@ -272,13 +280,13 @@ private:
     {
         ++mealsOnOffer_;
         plan_.newMeals.push_back(name);
-        return &meals_.emplace(comparisonKey(name), Meal{fitText(name, kMealWidth), 0}).first->second;
+        return &meals_.emplace(comparisonKey(name), Meal{fitText(name, kMealWidth), 0, -1}).first->second;
     }
 
     void planMealRow(int index, const CsvRow &row)
     {
         using namespace entrytext;
-        const std::string given = field(row, columns_.meal);
+        const std::string_view given = field(row, columns_.meal);
         const std::string name = typed(given, 'm');
         if (name.size() < 3 || name.size() > size_t(kMealWidth))
             return refuse(index, kMealLength);

@@ -16,7 +16,7 @@ class GuestList;
 
 struct PlannedGuest {
     std::string name; // as the name field would hold it: filtered, 3-30 characters
-    std::string meal; // the meal field (20 characters) of the meal list's line; empty: none
+    int meal = -1;    // into ImportPlan::mealFields; -1: no meal
     int table = 0;
 };
 
@@ -31,8 +31,9 @@ struct ImportNote {
 struct ImportPlan {
     std::vector<PlannedGuest> guests;
     std::vector<std::string> reserves;
-    std::vector<std::string> newMeals; // meals not on offer yet, in the order first named
-    std::vector<ImportNote> notes;     // refused and changed rows, in file order
+    std::vector<std::string> newMeals;   // meals not on offer yet, in the order first named
+    std::vector<std::string> mealFields; // the meal fields (20 characters) the guests' lines get
+    std::vector<ImportNote> notes;       // refused and changed rows, in file order
     int refusedCount = 0;
     int changedCount = 0;
     int dataRows = 0; // rows read as entries (header and blank rows not counted)

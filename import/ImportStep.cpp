@@ -21,7 +21,9 @@ bool lineLess(const std::string &a, const std::string &b)
 // The new lines sorted once and merged into the sorted list.
 void mergeIn(std::vector<std::string> &lines, std::vector<std::string> added)
 {
-    std::stable_sort(added.begin(), added.end(), lineLess);
+    // A file in list order (an export) needs no sorting.
+    if (!std::is_sorted(added.begin(), added.end(), lineLess))
+        std::stable_sort(added.begin(), added.end(), lineLess);
     const auto middle = long(lines.size());
     lines.insert(lines.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     std::inplace_merge(lines.begin(), lines.begin() + middle, lines.end(), lineLess);
@@ -82,7 +84,8 @@ void applyImport(GuestList &list, const ImportPlan &plan)
     std::vector<std::string> guests;
     guests.reserve(plan.guests.size());
     for (const PlannedGuest &g : plan.guests)
-        guests.push_back(makeGuestLine(g.name, g.meal, g.table));
+        guests.push_back(
+            makeGuestLine(g.name, g.meal < 0 ? std::string_view() : plan.mealFields[size_t(g.meal)], g.table));
     mergeIn(state.guests, std::move(guests));
 
     std::vector<std::string> reserves;

@@ -2,6 +2,9 @@
 
 #include <unicode/ucnv.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace corv {
 
 namespace {
@@ -63,6 +66,16 @@ bool isValidUtf8(std::string_view s)
     size_t i = 0;
     const size_t n = s.size();
     while (i < n) {
+        // Runs of ASCII, the bulk of any list, eight bytes at a time.
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;

@@ -131,6 +131,8 @@ void TestCsvImport::reading_data()
                                             << QStringList{"1:Ann||3", "2:Bob|Fish|"};
     QTest::newRow("UTF-8 byte-order mark")
         << QByteArray("\xEF\xBB\xBFZo\xC3\xAB,x\n") << ',' << TextEncoding::Utf8 << QStringList{"1:Zoë|x"};
+    QTest::newRow("byte-order mark before a byte that is no UTF-8")
+        << QByteArray("\xEF\xBB\xBFZo\xEB,x\n") << ',' << TextEncoding::Utf8 << QStringList{"1:Zo\uFFFD|x"};
     QTest::newRow("Windows-1252") << QByteArray("Zo\xEB;Cr\xE8me;\x80\n") << ';' << TextEncoding::Windows1252
                                   << QStringList{"1:Zoë|Crème|€"};
     QTest::newRow("UTF-16 with byte-order mark") << QByteArray("\xFF\xFE"
