@@ -160,7 +160,7 @@ void WIMPORT::buildControls(const QString &fileName)
     layout->addWidget(notes_, 3);
 
     auto *buttons = new QHBoxLayout;
-    saveRefused_ = new QPushButton(QStringLiteral("Save &Refused Rows..."), this);
+    saveRefused_ = new QPushButton(QStringLiteral("Save &Refused Rows\u2026"), this);
     saveRefused_->setObjectName(QStringLiteral("iSaveRefused"));
     import_ = new QPushButton(QStringLiteral("Im&port"), this);
     import_->setObjectName(QStringLiteral("iImport"));

@@ -66,6 +66,15 @@ std::unique_ptr<QPrinter> makePrinter(const PrintRequest &request, QString &fail
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(request.outputFile);
         printer->setDocName(documentName(request));
+        // The sheet and printable area the default printer would give, so the
+        // file holds the pages exactly as they would be printed.
+        if (request.pageOfDefaultPrinter) {
+            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+            if (!info.isNull()) {
+                const QPrinter native(info, QPrinter::HighResolution);
+                printer->setPageLayout(native.pageLayout());
+            }
+        }
         return printer;
     }
     // Without a default printer QPrinter quietly writes a nameless PDF file
@@ -81,9 +90,10 @@ std::unique_ptr<QPrinter> makePrinter(const PrintRequest &request, QString &fail
     return printer;
 }
 
-// Steps after the page range is known: the printer set-up, the loop, and the
-// preview's layout again. Returns the printer's failure, if any.
-QString printRange(PrintRequest &request, const LineRange &range, PrintValues &values)
+} // namespace
+
+QString printLines(PrintRequest &request, const LineRange &range, PrintValues &values,
+                   const std::function<void()> &atPageBreak)
 {
     QString failure;
     request.drawing->device = DrawingDevice::Printer;
@@ -92,10 +102,7 @@ QString printRange(PrintRequest &request, const LineRange &range, PrintValues &v
         if (surface.begin()) {
             computeLayout(surface, *request.drawing, request.texts);
             const PrintLoopInput input{*request.report, *request.drawing, request.texts, range};
-            const std::string failed = runPrintLoop(input, surface, surface, values, [&] {
-                WPRCNL dialog(values, request.preview, request.printingDialogMs);
-                dialog.exec();
-            });
+            const std::string failed = runPrintLoop(input, surface, surface, values, atPageBreak);
             failure = QString::fromStdString(failed);
         } else {
             failure = QString::fromStdString(surface.failure());
@@ -106,8 +113,6 @@ QString printRange(PrintRequest &request, const LineRange &range, PrintValues &v
         computeLayout(*request.previewSurface, *request.drawing, request.texts);
     return failure;
 }
-
-} // namespace
 
 void runPrintCommand(PrintRequest &request)
 {
@@ -134,7 +139,10 @@ void runPrintCommand(PrintRequest &request)
 
     WindowBusy busy(request.preview);
     values.cancelPrinting = 'n';
-    const QString failure = printRange(request, range, values);
+    const QString failure = printLines(request, range, values, [&] {
+        WPRCNL dialog(values, request.preview, request.printingDialogMs);
+        dialog.exec();
+    });
 
     // The preview is not redrawn: it still shows what it showed before.
     firstShown = rememberedFirst;

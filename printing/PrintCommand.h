@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace corv {
@@ -21,11 +23,22 @@ struct PrintRequest {
     int *lastShownLine = nullptr;
 
     // The rest has working defaults; tests change them.
-    int printingDialogMs = 2000; // how long the printing dialog stays at a page break
-    QString outputFile;          // non-empty: write this PDF file instead of using the default printer
-    QString jobTitle;            // shown in the print queue; empty: the report title
+    int printingDialogMs = 2000;       // how long the printing dialog stays at a page break
+    QString outputFile;                // non-empty: write this PDF file instead of using the default printer
+    bool pageOfDefaultPrinter = false; // with outputFile: the default printer's sheet and margins, if there is one
+    QString jobTitle;                  // shown in the print queue; empty: the report title
 };
 
 void runPrintCommand(PrintRequest &request);
+
+struct LineRange;
+struct PrintValues;
+
+// The lines of a range on the request's printer (or its PDF file), with the
+// drawing device switched to the printer and back. `atPageBreak` runs at every
+// page break (it may set values.cancelPrinting to 'y'). Returns the printer's
+// failure, empty when all went well.
+QString printLines(PrintRequest &request, const LineRange &range, PrintValues &values,
+                   const std::function<void()> &atPageBreak);
 
 } // namespace corv

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "printing/PrintCommand.h"
+#include "printing/SavePdfCommand.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportDrawing.h"
 #include "reports/ReportPicture.h"
@@ -96,6 +97,8 @@ void WPRT::buildControls()
     pFormat_ = stripButton(this, "pFormat", QStringLiteral("&Format"), twipsRect(0, 0, 855, 375));
     pPrint_ = stripButton(this, "pPrint", QStringLiteral("&Print"), twipsRect(840, 0, 855, 375));
     pExit_ = stripButton(this, "pExit", QStringLiteral("&Exit"), twipsRect(1680, 0, 855, 375));
+    // Beside the three: P is Print's, so the PDF takes D.
+    pPdf_ = stripButton(this, "pPdf", QStringLiteral("Save as P&DF\u2026"), twipsRect(2520, 0, 1455, 375));
     label2_ =
         stripLabel(this, "Label2", QStringLiteral("Number of Pages :"), kDarkGrey, twipsRect(5620, 60, 1695, 255));
     npg_ = stripLabel(this, "npg", QString(), kYellow, twipsRect(7320, 60, 495, 255));
@@ -120,6 +123,7 @@ void WPRT::buildControls()
     connect(pFormat_, &QPushButton::clicked, this, &WPRT::format);
     connect(pPrint_, &QPushButton::clicked, this, &WPRT::print);
     connect(pExit_, &QPushButton::clicked, this, &QWidget::close);
+    connect(pPdf_, &QPushButton::clicked, this, &WPRT::savePdf);
     connect(vscroll_, &QScrollBar::valueChanged, this, &WPRT::scrolledTo);
     connect(pb_, &ReportPicture::wheelSteps, this, [this](int steps) {
         if (vscroll_->isVisible())
@@ -128,7 +132,8 @@ void WPRT::buildControls()
 
     setTabOrder(pFormat_, pPrint_);
     setTabOrder(pPrint_, pExit_);
-    setTabOrder(pExit_, vscroll_);
+    setTabOrder(pExit_, pPdf_);
+    setTabOrder(pPdf_, vscroll_);
     setTabOrder(vscroll_, pb_);
     pFormat_->setFocus();
 }
@@ -198,10 +203,8 @@ void WPRT::format()
     drawShownLines();
 }
 
-void WPRT::print()
+PrintRequest WPRT::printRequest()
 {
-    if (!showsReport_)
-        return;
     PrintRequest request;
     request.preview = this;
     request.report = &session_.report;
@@ -212,7 +215,23 @@ void WPRT::print()
     request.lastShownLine = &lastShown_;
     if (printHook_)
         printHook_(request);
+    return request;
+}
+
+void WPRT::print()
+{
+    if (!showsReport_)
+        return;
+    PrintRequest request = printRequest();
     runPrintCommand(request);
+}
+
+void WPRT::savePdf()
+{
+    if (!showsReport_)
+        return;
+    PrintRequest request = printRequest();
+    runSavePdfCommand(request);
 }
 
 void WPRT::scrolledTo(int position)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/GuestList.h"
+#include "printing/PrintCommand.h"
 #include "reports/PreviewSurface.h"
 #include "reports/ReportSession.h"
 
@@ -17,7 +18,6 @@ class QScrollBar;
 namespace corv {
 
 class ReportPicture;
-struct PrintRequest;
 
 class WPRT : public QWidget {
     Q_OBJECT
@@ -31,6 +31,8 @@ public:
     void format();
     // The print command for the report shown; the preview is not redrawn.
     void print();
+    // The report shown, whole or a page range, into a PDF file as the printer gets it.
+    void savePdf();
 
     int firstShownLine() const { return firstShown_; }
     int lastShownLine() const { return lastShown_; }
@@ -48,6 +50,7 @@ private:
     void placeControls();
     void scrolledTo(int position);
     void drawShownLines();
+    PrintRequest printRequest();
 
     GuestList &list_;
     ReportSession &session_;
@@ -59,6 +62,7 @@ private:
     QPushButton *pFormat_ = nullptr;
     QPushButton *pPrint_ = nullptr;
     QPushButton *pExit_ = nullptr;
+    QPushButton *pPdf_ = nullptr;
     QLabel *label2_ = nullptr;
     QLabel *npg_ = nullptr;
     ReportPicture *pb_ = nullptr;

@@ -379,9 +379,9 @@ void TestHelp::helpQuotesTheImportTexts()
     QVERIFY2(viewer.load(kSourceHelp, &reason), qPrintable(reason));
     const QString text = viewer.browser()->toPlainText().simplified();
     using namespace importtext;
-    for (const char *shown : {"File \u25B8 Import Guests\u2026", "File \u25B8 Export Lists\u2026", kReserveListFull,
-                              kMealListFull, kUnknownList, kReserveHasNoSeat, "Name taken as", "Meal taken as",
-                              "Cannot Import", "The file is not a text file.", "The file is empty.",
+    for (const char *shown : {"File \u25B8 Import Guests\u2026", "File \u25B8 Export Lists\u2026", "Save as PDF\u2026",
+                              kReserveListFull, kMealListFull, kUnknownList, kReserveHasNoSeat, "Name taken as",
+                              "Meal taken as", "Cannot Import", "The file is not a text file.", "The file is empty.",
                               "Save Refused Rows\u2026", "First row is a header", "Which list"})
         QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
 }

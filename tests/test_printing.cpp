@@ -1,14 +1,17 @@
 // The Print command end to end: into a PDF file for most cases, and through the
 // default CUPS queue (scripts/setup-printer.sh) for the real thing.
 #include "model/GuestList.h"
+#include "model/Lines.h"
 #include "printing/PrintCommand.h"
 #include "printing/PrintValues.h"
+#include "printing/SavePdfCommand.h"
 #include "printing/WPRCNL.h"
 #include "printing/WPRPG.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportDrawing.h"
 #include "support/ModalAnswer.h"
 #include "support/RecordingSurface.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -30,6 +34,7 @@
 
 using namespace corv;
 using corv::test::RecordingSurface;
+using corv::test::ScriptedFileDialog;
 using corv::test::ScriptedMessages;
 using corv::test::whenModal;
 
@@ -303,6 +308,13 @@ private slots:
     void pageThreeThroughQueue();
     void cancelThroughQueue();
     void refusedJob();
+
+    void savedPdfMatchesThePrintedPages();
+    void savedPdfPageRange();
+    void savePdfCancelled_data();
+    void savePdfCancelled();
+    void savePdfCannotBeWritten();
+    void longReportSavedAsPdf();
 
 private:
     // The preview is as it was: first shown line, device and its layout, pointer.
@@ -623,6 +635,177 @@ void TestPrinting::refusedJob()
     QCOMPARE(messages.asked()[0].text, QStringLiteral("Destination \"%1\" is not accepting jobs.").arg(queue));
     QCOMPARE(messages.asked()[0].title, QString());
     QCOMPARE(messages.asked()[0].buttons, MsgButtons::Ok);
+    verifyPreviewRestored(f);
+}
+
+// Save as PDF writes the pages the queue prints: the same words at the same
+// places on every page, read back with poppler from both files.
+void TestPrinting::savedPdfMatchesThePrintedPages()
+{
+    if (queueOut_.isEmpty())
+        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    Fixture f;
+    const QString token = prepareQueueJob(f);
+    answerRange("1", "4");
+    runPrintCommand(f.request);
+    const QString printed = waitForQueuedPdf(queueOut_, token);
+    QVERIFY2(!printed.isEmpty(), "the queue produced no PDF");
+    queuedFiles_ << printed;
+
+    Fixture g;
+    const QString saved = pdfFile("saved.pdf");
+    ScriptedFileDialog files;
+    files.script({saved});
+    ScriptedMessages messages;
+    answerRange("1", "4");
+    runSavePdfCommand(g.request);
+    QVERIFY(messages.asked().isEmpty());
+    QCOMPARE(files.kinds(), QStringList{"SavePdf"});
+
+    QCOMPARE(pdfPages(saved), pdfPages(printed));
+    // The two files embed the font differently, so poppler gives its words boxes
+    // of other heights: the tops of one font size differ by one constant, which
+    // must be the same all over the page; the lefts must be equal.
+    const auto byPlace = [](QList<Word> words) {
+        std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
+            const int la = qRound(a.box.left() * 2), lb = qRound(b.box.left() * 2);
+            return la != lb ? la < lb : a.box.top() < b.box.top();
+        });
+        return words;
+    };
+    QHash<int, double> shiftOfSize;
+    for (int page = 1; page <= pdfPages(printed); ++page) {
+        const QList<Word> want = byPlace(pdfPageWords(printed, page));
+        const QList<Word> got = byPlace(pdfPageWords(saved, page));
+        QVERIFY(want.size() > 20);
+        QCOMPARE(got.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            const QByteArray where = "page " + QByteArray::number(page) + ", word " + want[i].text.toUtf8();
+            QCOMPARE(got[i].text, want[i].text);
+            QVERIFY2(qAbs(got[i].box.left() - want[i].box.left()) < 0.5, where);
+            const int size = qRound(got[i].box.height() * 4);
+            const double shift = got[i].box.top() - want[i].box.top();
+            if (!shiftOfSize.contains(size))
+                shiftOfSize.insert(size, shift);
+            QVERIFY2(qAbs(shift - shiftOfSize.value(size)) < 0.5, where);
+        }
+    }
+    verifyPreviewRestored(g);
+}
+
+void TestPrinting::savedPdfPageRange()
+{
+    if (!havePoppler())
+        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    Fixture f;
+    const QString saved = pdfFile("saved range.pdf");
+    ScriptedFileDialog files;
+    files.script({saved});
+    answerRange("2", "3");
+    runSavePdfCommand(f.request);
+    QCOMPARE(pdfPages(saved), 2);
+    const QList<PageContent> pages = pagesOf(f.report);
+    verifyPrintedPage(saved, 1, pages[1], guestsExcept(pages, 2));
+    verifyPrintedPage(saved, 2, pages[2], guestsExcept(pages, 3));
+    // Nothing but the file itself is left in its folder.
+    QCOMPARE(QDir(tempDir_.path()).entryList({"*saved range*"}, QDir::Files | QDir::Hidden),
+             QStringList{"saved range.pdf"});
+    verifyPreviewRestored(f);
+}
+
+// Cancelling at any point leaves an existing file as it was and no new one.
+void TestPrinting::savePdfCancelled_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("page range") << "range";
+    QTest::newRow("file dialog") << "file";
+}
+
+void TestPrinting::savePdfCancelled()
+{
+    QFETCH(QString, where);
+    Fixture f;
+    const QString saved = pdfFile("kept.pdf");
+    {
+        QFile old(saved);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ScriptedFileDialog files;
+    files.script({where == "file" ? QString() : saved});
+    ScriptedMessages messages;
+    if (where == "range") {
+        whenModal<WPRPG>([](WPRPG *dialog) { dialog->reject(); });
+    } else {
+        answerRange("1", "4");
+    }
+    runSavePdfCommand(f.request);
+    QVERIFY(messages.asked().isEmpty());
+    QCOMPARE(files.kinds(), where == "range" ? QStringList{} : QStringList{"SavePdf"});
+    QFile old(saved);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    verifyPreviewRestored(f);
+}
+
+void TestPrinting::savePdfCannotBeWritten()
+{
+    Fixture f;
+    const QString saved = pdfFile("no such folder/report.pdf");
+    ScriptedFileDialog files;
+    files.script({saved});
+    ScriptedMessages messages;
+    answerRange("1", "4");
+    runSavePdfCommand(f.request);
+    QCOMPARE(messages.asked().size(), 1);
+    QVERIFY(messages.asked()[0].text.startsWith(QStringLiteral("Cannot Save '%1'\n").arg(saved)));
+    QCOMPARE(messages.asked()[0].title, QStringLiteral("ERROR"));
+    QVERIFY(!QFile::exists(saved));
+    verifyPreviewRestored(f);
+}
+
+// A report of hundreds of pages writes with a progress bar; Cancel there stops
+// it and leaves no file, and left alone it writes every page.
+void TestPrinting::longReportSavedAsPdf()
+{
+    if (!havePoppler())
+        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    Fixture f;
+    ListState full;
+    for (int i = 0; i < kMaxGuests; ++i)
+        full.guests.push_back(makeGuestLine("Guest " + std::to_string(100000 + i), {}, 1 + i % 99));
+    rebuildDerived(full);
+    ReportSelection selection;
+    selection.kind = ReportKind::GuestList;
+    buildReport(full, selection, CalendarDate{2024, 3, 9}, f.report);
+    QCOMPARE(f.report.pageCount, 619);
+    const QString pages = QString::number(f.report.pageCount);
+
+    const QString cancelled = pdfFile("cancelled.pdf");
+    ScriptedFileDialog files;
+    files.script({cancelled, pdfFile("long.pdf")});
+    ScriptedMessages messages;
+    int shownAt = -1;
+    answerRange("1", pages);
+    whenModal<QProgressDialog>(
+        [&](QProgressDialog *progress) {
+            shownAt = progress->value();
+            QVERIFY(progress->maximum() == 619);
+            progress->cancel();
+        },
+        60000);
+    runSavePdfCommand(f.request);
+    QVERIFY(shownAt >= 0);
+    QVERIFY(shownAt < 619);
+    QVERIFY(messages.asked().isEmpty());
+    QVERIFY(!QFile::exists(cancelled));
+    QCOMPARE(QDir(tempDir_.path()).entryList({"*cancelled*"}, QDir::Files | QDir::Hidden), QStringList{});
+
+    answerRange("1", pages);
+    runSavePdfCommand(f.request);
+    QVERIFY(messages.asked().isEmpty());
+    QCOMPARE(pdfPages(pdfFile("long.pdf")), 619);
+    QVERIFY(pdfPageText(pdfFile("long.pdf"), 619).contains("Guest 132766"));
     verifyPreviewRestored(f);
 }
 

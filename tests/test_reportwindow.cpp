@@ -8,6 +8,7 @@
 #include "reports/WPRT.h"
 #include "support/FixedDate.h"
 #include "support/ModalAnswer.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
 
 #include <QFontInfo>
@@ -159,6 +160,8 @@ void TestReportWindow::opening()
     QCOMPARE(child(w, "pFormat")->geometry(), twipsRect(0, 0, 855, 375));
     QCOMPARE(child(w, "pPrint")->geometry(), twipsRect(840, 0, 855, 375));
     QCOMPARE(child(w, "pExit")->geometry(), twipsRect(1680, 0, 855, 375));
+    QCOMPARE(child(w, "pPdf")->geometry(), twipsRect(2520, 0, 1455, 375));
+    QCOMPARE(child<QPushButton>(w, "pPdf")->text(), QStringLiteral("Save as P&DF\u2026"));
     // Placed for a window taller than 5000 twips.
     QCOMPARE(child(w, "VScroll1")->geometry(), twipsRect(9360, 360, 255, 6615));
     QCOMPARE(child(w, "Label2")->geometry(), twipsRect(7320, 60, 1695, 255));
@@ -383,13 +386,17 @@ void TestReportWindow::secondReportCommandReusesTheWindow()
 void TestReportWindow::printLeavesThePreview_data()
 {
     QTest::addColumn<bool>("print");
-    QTest::newRow("page range cancelled") << false;
-    QTest::newRow("printed") << true;
+    QTest::addColumn<QString>("button");
+    QTest::newRow("page range cancelled") << false << "pPrint";
+    QTest::newRow("printed") << true << "pPrint";
+    QTest::newRow("PDF page range cancelled") << false << "pPdf";
+    QTest::newRow("saved as PDF") << true << "pPdf";
 }
 
 void TestReportWindow::printLeavesThePreview()
 {
     QFETCH(bool, print);
+    QFETCH(QString, button);
     GuestList list;
     addGuests(list, 60);
     QPointer<WPRT> w = openWith(list, kGuestList);
@@ -404,9 +411,11 @@ void TestReportWindow::printLeavesThePreview()
         r.outputFile = pdf;
         r.printingDialogMs = 10;
     });
+    corv::test::ScriptedFileDialog files;
+    files.script({pdf});
     corv::test::whenModal<WPRPG>(
         [print](WPRPG *d) { QTest::mouseClick(child<QPushButton>(d, print ? "cOk" : "cCancel"), Qt::LeftButton); });
-    QTest::mouseClick(child<QPushButton>(w, "pPrint"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, button.toLatin1().constData()), Qt::LeftButton);
 
     QCOMPARE(QFileInfo(pdf).size() > 0, print);
     // Same place, same picture, and the preview's own fonts and stops back.

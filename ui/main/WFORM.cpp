@@ -261,8 +261,8 @@ void WFORM::buildMenus()
     addItem(file, "mnuNew", QStringLiteral("&New"), [this] { run(commands_.newList); });
     addItem(file, "mnuOpen", QStringLiteral("&Open"), [this] { run(commands_.open); });
     saveItem_ = addItem(file, "mnuSave", QStringLiteral("&Save"), [this] { run(commands_.save); });
-    addItem(file, "mnuImport", QStringLiteral("&Import Guests..."), [this] { run(commands_.importGuests); });
-    addItem(file, "mnuExport", QStringLiteral("E&xport Lists..."), [this] { run(commands_.exportLists); });
+    addItem(file, "mnuImport", QStringLiteral("&Import Guests\u2026"), [this] { run(commands_.importGuests); });
+    addItem(file, "mnuExport", QStringLiteral("E&xport Lists\u2026"), [this] { run(commands_.exportLists); });
     addItem(file, "mnuFind", QStringLiteral("&Find"), [this] { run(commands_.find); });
     addItem(file, "mnuReport", QStringLiteral("&Report"), [this] { run(commands_.report); });
     file->addSeparator()->setObjectName(QStringLiteral("mnusep1"));
