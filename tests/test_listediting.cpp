@@ -8,6 +8,7 @@
 #include "ui/main/ListEditor.h"
 #include "ui/main/WFORM.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -22,12 +23,18 @@ using corv::test::ScriptedMessages;
 namespace {
 
 // Sends enter, move and drop as the windowing system would, with the program's own data.
+// A drop goes to the widget that last accepted an enter, so every drop enters first.
 struct DragSimulation {
+    static bool enter(QWidget *target, const QMimeData *mime, QPoint at)
+    {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        return enter.isAccepted();
+    }
     static Qt::DropAction move(QWidget *target, const QString &tag, QPoint at)
     {
         std::unique_ptr<QMimeData> mime(makeListMime(tag));
-        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
+        enter(target, mime.get(), at);
         QDragMoveEvent moveEvent(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &moveEvent);
         return moveEvent.isAccepted() ? moveEvent.dropAction() : Qt::IgnoreAction;
@@ -35,10 +42,19 @@ struct DragSimulation {
     static bool drop(QWidget *target, const QString &tag, QPoint at)
     {
         move(target, tag, at);
-        return dropOnly(target, tag, at);
+        return release(target, tag, at);
     }
     // A drop with no move before it, so the target's selection is what it was.
     static bool dropOnly(QWidget *target, const QString &tag, QPoint at)
+    {
+        std::unique_ptr<QMimeData> mime(makeListMime(tag));
+        if (!enter(target, mime.get(), at))
+            return false;
+        return release(target, tag, at);
+    }
+
+private:
+    static bool release(QWidget *target, const QString &tag, QPoint at)
     {
         std::unique_ptr<QMimeData> mime(makeListMime(tag));
         QDropEvent dropEvent(QPointF(at), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
@@ -65,6 +81,10 @@ public:
     enum DialogKind { Recorded, RealDialog };
     explicit Fixture(DialogKind dialog = Recorded) : window(list, edit)
     {
+        // Every change the tests make is also checked against the item-model rules.
+        for (EntryListView *view : {window.guestView(), window.reserveView(), window.mealView()})
+            modelTesters.push_back(std::make_unique<QAbstractItemModelTester>(
+                view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
         if (dialog == RealDialog) {
             window.show();
             return;
@@ -89,6 +109,7 @@ public:
     WFORM window;
     QList<EditState> opened;
     std::function<void()> onOpen;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> modelTesters;
 };
 
 } // namespace
@@ -340,8 +361,13 @@ void TestListEditing::switchAnsweredNo()
     messages.script({MsgAnswer::No});
     f.startDrag(f.window.reserveView(), 0);
     DragSimulation::drop(f.window.guestView()->viewport(), kReserveTag, QPoint(10, 5));
+    // The question was put, and No left both lists as they were.
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(messages.asked()[0].title, QString("SWITCH"));
+    QCOMPARE(f.list.guestCount(), 1);
     QCOMPARE(f.list.findGuest("Brown"), 0);
     QCOMPARE(f.list.findReserve("Jones"), 0);
+    QCOMPARE(f.list.findGuest("Jones"), -1);
     QVERIFY(!f.list.dataChanged());
 }
 
@@ -383,10 +409,15 @@ void TestListEditing::fullMealIsNotGivenByDrop()
 {
     ScriptedMessages messages;
     Fixture f;
-    f.list.addMeal("Fish", 0);
+    // Filled in one step: the model checks would look at the list after each of 10,000 additions.
+    ListState full;
+    full.meals = {makeMealLine("Fish", 0)};
     for (int i = 0; i < kMaxMealGuests; ++i)
-        f.list.addGuest("Guest" + std::to_string(10000 + i), 0, 0);
-    f.list.addGuest("Aaron", -1, 4);
+        full.guests.push_back(makeGuestLine("Guest" + std::to_string(10000 + i), "Fish", 0));
+    full.guests.push_back(makeGuestLine("Aaron", "", 4));
+    rebuildDerived(full);
+    f.list.replaceAll(full);
+    QVERIFY(f.list.mealFull(0));
     f.startDrag(f.window.mealView(), 0);
     QVERIFY(DragSimulation::drop(f.window.guestView()->viewport(), kMealTag, QPoint(10, 3)));
     QCOMPARE(messages.asked().size(), 1);
@@ -457,9 +488,11 @@ void TestListEditing::fullReserveListTakesNoMove()
         f.list.addReserve((i < 10 ? "Name0" : "Name") + std::to_string(i));
     f.window.reserveView()->clearSelectedRow();
     f.startDrag(f.window.guestView(), 0);
-    DragSimulation::dropOnly(f.window.reserveView()->viewport(), kGuestTag, QPoint(10, 10));
+    // The drop arrives, and no entry dialog opens for the move.
+    QVERIFY(DragSimulation::dropOnly(f.window.reserveView()->viewport(), kGuestTag, QPoint(10, 10)));
     QVERIFY(f.opened.isEmpty());
     QCOMPARE(f.list.reserveCount(), kMaxReserves);
+    QCOMPARE(f.list.guestCount(), 1);
 }
 
 void TestListEditing::dragOverSelectsRowAndShowsDropCursor()
