@@ -623,8 +623,9 @@ void TestMainWindow::secondCopyIsRefused()
     QCOMPARE(messages.asked()[0].text, QString("Corvelantine Is Already Running"));
     QCOMPARE(messages.asked()[0].buttons, MsgButtons::Ok);
 
-    QTest::qWait(200);
+    // The refused start left the first copy and its lock alone.
     QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(firstHoldsLock());
     first.kill();
     first.waitForFinished();
 }
@@ -638,8 +639,14 @@ void TestMainWindow::staleLockDoesNotBlock()
     crashed.setProcessEnvironment(env);
     crashed.start(QStringLiteral(CORV_BINARY_DIR "/corvelantine"));
     QVERIFY(crashed.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(SingleInstance::defaultLockPath()), 20000);
-    QTest::qWait(300);
+    // Killed once its lock names it, so the file is left behind complete.
+    auto lockNamesIt = [&] {
+        qint64 pid = 0;
+        QString host, app;
+        QLockFile probe(SingleInstance::defaultLockPath());
+        return probe.getLockInfo(&pid, &host, &app) && pid == crashed.processId();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lockNamesIt(), 20000);
     crashed.kill();
     crashed.waitForFinished();
     QVERIFY(QFile::exists(SingleInstance::defaultLockPath()));

@@ -228,22 +228,18 @@ QString cupsPdfOutput(QString *why)
 // returns its PDF.
 QString waitForQueuedPdf(const QString &out, const QString &token)
 {
-    QDeadlineTimer deadline(90000);
-    while (!deadline.hasExpired()) {
+    QString file;
+    // Done when the queue is empty and the file reads as a whole PDF.
+    auto finished = [&] {
         const QStringList found = QDir(out).entryList({"*" + token + "*.pdf"}, QDir::Files);
-        if (!found.isEmpty() && run("lpstat", {"-o"}).trimmed().isEmpty()) {
-            const QString file = QDir(out).filePath(found.first());
-            // cups-pdf writes the file in place; wait until it stops growing.
-            qint64 size = -1;
-            while (QFileInfo(file).size() != size && !deadline.hasExpired()) {
-                size = QFileInfo(file).size();
-                QThread::msleep(200);
-            }
-            return file;
-        }
-        QTest::qWait(100);
-    }
-    return {};
+        if (found.isEmpty() || !run("lpstat", {"-o"}).trimmed().isEmpty())
+            return false;
+        file = QDir(out).filePath(found.first());
+        int exitCode = -1;
+        run("pdfinfo", {file}, &exitCode);
+        return exitCode == 0;
+    };
+    return QTest::qWaitFor(finished, 90000) ? file : QString();
 }
 
 // A list of 170 guests at 17 tables with two meals: a Guest List of four pages.

@@ -77,6 +77,15 @@ void format(WPRT *w, int option, bool ok = true)
     QTest::mouseClick(child<QPushButton>(w, "pFormat"), Qt::LeftButton);
 }
 
+// Delivers what the last step queued (a close, a zero timer, a deferred delete),
+// so a window that was about to go is gone before the test looks.
+void deliverQueuedEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The lowest picture row with anything drawn on it, -1 when blank.
 int lowestInk(const QPixmap &picture)
 {
@@ -322,7 +331,7 @@ void TestReportWindow::nothingChosenStillCountsAsShown()
     QCOMPARE(reportSession().selection.kind, ReportKind::NotChosen);
     format(w, -1, false);
     QTRY_COMPARE(reportSession().selection.kind, ReportKind::NotChosen);
-    QTest::qWait(50);
+    deliverQueuedEvents();
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QCOMPARE(reportSession().report.line(7).code, 'U');
@@ -377,7 +386,7 @@ void TestReportWindow::secondReportCommandReusesTheWindow()
     });
     QCOMPARE(openReportWindow(list, nullptr), w.data());
     QTRY_VERIFY(preselected);
-    QTest::qWait(50);
+    deliverQueuedEvents();
     QVERIFY(w);
     QCOMPARE(reportSession().selection.kind, ReportKind::ReserveList);
     w->close();
