@@ -1,5 +1,6 @@
 // The real file dialog, driven through its widgets.
 #include "platform/QtFileDialogService.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAbstractItemModel>
@@ -15,7 +16,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -25,20 +25,7 @@ using corv::test::ScriptedMessages;
 
 namespace {
 
-// Runs `action` on the next modal widget of type T once it shows.
-template <typename T> void whenModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
+using corv::test::whenModal;
 
 void typeName(QFileDialog *dialog, const QString &text)
 {
