@@ -107,6 +107,7 @@ private slots:
     void helpQuotesTheEntryDialogsTexts();
     void helpQuotesTheSeatingTexts();
     void helpQuotesTheImportTexts();
+    void helpQuotesTheEditMenuTexts();
     void helpFileLiesBesideTheProgram();
 
 private:
@@ -383,6 +384,18 @@ void TestHelp::helpQuotesTheImportTexts()
                               kReserveListFull, kMealListFull, kUnknownList, kReserveHasNoSeat, "Name taken as",
                               "Meal taken as", "Cannot Import", "The file is not a text file.", "The file is empty.",
                               "Save Refused Rows\u2026", "First row is a header", "Which list"})
+        QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
+}
+
+void TestHelp::helpQuotesTheEditMenuTexts()
+{
+    HelpViewer viewer;
+    QString reason;
+    QVERIFY2(viewer.load(kSourceHelp, &reason), qPrintable(reason));
+    const QString text = viewer.browser()->toPlainText().simplified();
+    for (const char *shown : {"Edit \u25B8 Undo", "Edit \u25B8 Redo", "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z",
+                              "Undo Add Guest Smith", "Redo Switch Brown / Jones", "Change Reserve Name", "Rename Meal",
+                              "Move name to Reserve List", "Give meal to guest", "Change Heading", "Import n Guests"})
         QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
 }
 
