@@ -152,6 +152,7 @@ private slots:
     void cardsDrawCutMarksInsideThePage();
     void placeCardsInPdf();
     void tableCardsInPdf();
+    void fullTableOnOnePage();
     void kitchenSheetInPdf();
     void previewShowsCards_data();
     void previewShowsCards();
@@ -359,6 +360,9 @@ void TestSeatingReports::placeCardsInPdf()
     // Every guest of the tables once, whole on one line, and under the name the
     // card's own table.
     const QStringList expected = d.seated(2, 9);
+    const QRegularExpressionMatch size = QRegularExpression(R"(Page size:\s+([\d.]+) x)").match(run("pdfinfo", {file}));
+    QVERIFY(size.hasMatch());
+    const double middle = size.captured(1).toDouble() / 2;
     QStringList found;
     QStringList everyName;
     for (int page = 1; page <= pdfPages(file); ++page) {
@@ -386,6 +390,9 @@ void TestSeatingReports::placeCardsInPdf()
                     table = j;
             }
             QVERIFY2(table >= 0, qPrintable(name));
+            // Whole on its own card: a left card's name ends before the middle of
+            // the sheet, a right card's starts after it.
+            QVERIFY2((b.box.right() < middle) == (a.box.left() < middle), qPrintable(name));
             QVERIFY2(words[table].box.height() < a.box.height(), qPrintable(name)); // the name is the large text
             found << name + QLatin1Char(':') + words[table + 1].text;
         }
@@ -422,6 +429,19 @@ void TestSeatingReports::tableCardsInPdf()
         }
         QVERIFY2(!text.contains("Owen Oscar"), where);
     }
+}
+
+void TestSeatingReports::fullTableOnOnePage()
+{
+    // Fifty guests with names of 30 characters: the table's card is still one sheet.
+    Dinner d;
+    for (int i = 0; i < 50; ++i)
+        d.list.addGuest("Fullname" + std::to_string(100 + i) + " Abcdefghijklmnopqr", -1, 40);
+    const QString file = print(d, ReportKind::TableCards, 40, 40, "full.pdf");
+    QVERIFY2(!file.startsWith('<'), qPrintable(file));
+    const QString text = pdfPageText(file, 1);
+    for (int i = 0; i < 50; ++i)
+        QVERIFY2(text.contains(QStringLiteral("Fullname%1 Abcdefghijklmnopqr").arg(100 + i)), qPrintable(text));
 }
 
 void TestSeatingReports::kitchenSheetInPdf()
