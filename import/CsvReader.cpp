@@ -48,7 +48,10 @@ void onRow(int end, void *user)
     if (allBlank(s->fields)) {
         ++s->table->blankRows;
     } else if (s->maxRows < 0 || int(s->table->rows.size()) < s->maxRows) {
+        const size_t width = s->fields.size();
         s->table->rows.push_back(CsvRow{s->records, std::move(s->fields)});
+        s->fields = {};
+        s->fields.reserve(width);
     }
     s->fields.clear();
 }

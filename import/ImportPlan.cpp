@@ -137,7 +137,12 @@ private:
     {
         if (column < 0 || column >= int(row.fields.size()))
             return {};
-        return trimmedField(row.fields[size_t(column)]);
+        std::string_view text = trimmedField(row.fields[size_t(column)]);
+        // The apostrophe a spreadsheet (or our export) puts before a cell that
+        // would otherwise be a formula is not part of the text.
+        if (text.size() >= 2 && text[0] == '\'' && std::string_view("=+-@").find(text[1]) != std::string_view::npos)
+            text.remove_prefix(1);
+        return text;
     }
 
     std::string nameText(const CsvRow &row) const

@@ -8,9 +8,14 @@ namespace corv {
 
 namespace {
 
+// A spreadsheet takes a cell that begins with = + - or @ for a formula; an
+// apostrophe before it keeps it text (the import takes the apostrophe off again).
 std::string text(std::string_view cp1252)
 {
-    return cp1252ToUtf8(trimmed(cp1252));
+    std::string out = cp1252ToUtf8(trimmed(cp1252));
+    if (!out.empty() && std::string_view("=+-@").find(out.front()) != std::string_view::npos)
+        out.insert(out.begin(), '\'');
+    return out;
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 namespace corv {
 
 // Guests, then reserve names, then the meals on offer that no guest has (so that
-// an import gives back the same meal list), each in list order.
+// an import gives back the same meal list), each in list order. A field that a
+// spreadsheet would run as a formula gets an apostrophe before it.
 std::string exportLists(const ListState &state);
 
 } // namespace corv

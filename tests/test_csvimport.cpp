@@ -498,12 +498,13 @@ void TestCsvImport::refusedRowsKeepTheirFields()
 void TestCsvImport::exportImportRoundTrip()
 {
     GuestList list;
-    for (const char *meal : {"Beef", "Fish", "Vegan Wrap", "Unused Meal"})
+    for (const char *meal : {"Beef", "Fish", "Vegan Wrap", "Unused Meal", "-Plain-"})
         list.addMeal(meal, 0);
     list.addGuest("Mary Ann,Smith", list.findMeal("Fish"), 12);
     list.addGuest("O'Brien", -1, 0);
     list.addGuest("Bob", list.findMeal("Vegan Wrap"), 1);
     list.addGuest("Zed 2nd", list.findMeal("Beef"), 0);
+    list.addGuest("Plain Eater", list.findMeal("-Plain-"), 0);
     for (int i = 0; i < 60; ++i)
         list.addGuest("Guest " + std::to_string(i), list.findMeal(i % 2 ? "Beef" : "Fish"), 1 + i % 3);
     list.addReserve("Res One");
@@ -512,6 +513,8 @@ void TestCsvImport::exportImportRoundTrip()
     const std::string csv = exportLists(list.state());
     QVERIFY(csv.rfind("\xEF\xBB\xBF\"Name\",\"Meal\",\"Table\",\"List\"\r\n", 0) == 0);
     QVERIFY(csv.find("\"Mary Ann,Smith\",\"Fish\",\"12\",\"Guest\"\r\n") != std::string::npos);
+    // A meal a spreadsheet would take for a formula is kept text.
+    QVERIFY(csv.find("\"Plain Eater\",\"'-Plain-\",\"\",\"Guest\"\r\n") != std::string::npos);
 
     GuestList again;
     const Imported got = importInto(again, csv);
