@@ -32,6 +32,18 @@ void EditHistory::nameStep(std::string name)
         openName_ = std::move(name);
 }
 
+void EditHistory::abandonStep()
+{
+    if (depth_ == 0)
+        return;
+    replaying_ = true;
+    list_.revert(open_);
+    replaying_ = false;
+    open_ = {};
+    open_.before = list_.counters();
+    settle();
+}
+
 void EditHistory::endStep()
 {
     if (depth_ == 0 || --depth_ > 0)

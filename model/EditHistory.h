@@ -64,6 +64,10 @@ public:
     // Guests" after the seats were counted). Only the step's opener, at the
     // outermost level, renames it; inside another's step this does nothing.
     void nameStep(std::string name);
+    // Takes back everything the open step has changed so far, as when one of its
+    // operations was refused halfway: the list is as it was when the step opened
+    // (the outermost one), and a step that changes nothing more is not kept.
+    void abandonStep();
 
     bool canUndo() const { return !stepOpen() && index_ > 0; }
     bool canRedo() const { return !stepOpen() && index_ < steps_.size(); }
@@ -130,6 +134,12 @@ public:
     {
         if (history_)
             history_->endStep();
+    }
+    // A refused part: the whole step is taken back (without a history nothing can be).
+    void abandon()
+    {
+        if (history_)
+            history_->abandonStep();
     }
     StepGuard(const StepGuard &) = delete;
     StepGuard &operator=(const StepGuard &) = delete;

@@ -24,10 +24,10 @@ void seatGuest(GuestList &list, int position, int table)
     const std::string name = guestName(line);
     const std::string meal = guestMeal(line);
     StepGuard step(list.history(), stepname::seatGuest(name, table));
-    list.removeGuest(position);
     // Found again after the removal: lowering the meal's count may reorder
-    // meals whose names differ only in case.
-    list.addGuest(name, mealPositionOf(list, meal), table);
+    // meals whose names differ only in case. A refused seat leaves the guest as it was.
+    if (!list.removeGuest(position) || !list.addGuest(name, mealPositionOf(list, meal), table))
+        step.abandon();
 }
 
 namespace {

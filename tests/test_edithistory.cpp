@@ -326,6 +326,7 @@ private slots:
     void operationsOutsideAStepAreStepsOfTheirOwn();
     void compoundStepIsOneStep();
     void emptyStepIsNotKept();
+    void stepRefusedHalfwayIsTakenBack();
     void newEditDropsTheRedoBranch();
     void undoIsRefusedWhileAStepIsOpen();
     void undoTellsWhereTheEntryIs();
@@ -557,6 +558,29 @@ void TestEditHistory::emptyStepIsNotKept()
     StepGuard guard(&history, "nothing");
     QVERIFY(history.stepOpen());
     QCOMPARE(history.size(), size_t(0));
+    QVERIFY(!list.dataChanged());
+}
+
+void TestEditHistory::stepRefusedHalfwayIsTakenBack()
+{
+    // A guest moved to a full table: the removal went through, the addition is
+    // refused, and the whole step is taken back instead of losing the guest.
+    GuestList list;
+    EditHistory history(list);
+    for (int i = 0; i < kTableCapacity; ++i)
+        list.addGuest("Seated" + std::to_string(i), -1, 5);
+    list.addGuest("Brown", -1, 6);
+    list.setDataChanged(false);
+    const Snapshot before = snap(list, history);
+    const size_t steps = history.size();
+    {
+        StepGuard step(&history, stepname::changeGuest("Brown"));
+        QVERIFY(list.removeGuest(list.findGuest("Brown")));
+        QVERIFY(!list.addGuest("Brown", -1, 5));
+        step.abandon();
+    }
+    QCOMPARE(difference(snap(list, history), before), QString());
+    QCOMPARE(history.size(), steps);
     QVERIFY(!list.dataChanged());
 }
 

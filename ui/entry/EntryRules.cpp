@@ -115,12 +115,12 @@ EntryOutcome EntryRules::validateAndCommitName(const EntryInput &in)
         if (guests) {
             const std::string before = guestName(list_.guests()[size_t(state_.selGuest)]);
             StepGuard step(list_.history(), stepname::changeGuest(before));
-            list_.removeGuest(state_.selGuest);
-            list_.addGuest(name, meal, table);
+            if (!list_.removeGuest(state_.selGuest) || !list_.addGuest(name, meal, table))
+                step.abandon();
         } else {
             StepGuard step(list_.history(), stepname::changeReserve(list_.reserves()[size_t(state_.selReserve)]));
-            list_.removeReserve(state_.selReserve);
-            list_.addReserve(name);
+            if (!list_.removeReserve(state_.selReserve) || !list_.addReserve(name))
+                step.abandon();
         }
         out.kind = Kind::Changed;
         out.closes = true;
@@ -130,14 +130,12 @@ EntryOutcome EntryRules::validateAndCommitName(const EntryInput &in)
     if (guests) {
         // A move is one step: the reserve name leaves as the guest arrives.
         StepGuard step(move ? list_.history() : nullptr, stepname::moveToGuests(name));
-        if (move)
-            list_.removeReserve(state_.selReserve);
-        list_.addGuest(name, meal, table);
+        if ((move && !list_.removeReserve(state_.selReserve)) || !list_.addGuest(name, meal, table))
+            step.abandon();
     } else {
         StepGuard step(move ? list_.history() : nullptr, stepname::moveToReserve(name));
-        if (move)
-            list_.removeGuest(state_.selGuest);
-        list_.addReserve(name);
+        if ((move && !list_.removeGuest(state_.selGuest)) || !list_.addReserve(name))
+            step.abandon();
     }
     out.kind = Kind::Added;
     out.closes = move || (!guests && list_.reserveCount() >= kMaxReserves);

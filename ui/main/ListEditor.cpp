@@ -230,9 +230,9 @@ void ListEditor::dropped(QWidget *target, const QString &tag)
             const int table = guestTable(line);
             const std::string meal = mealName(list_.meals()[size_t(edit_.selMeal)]);
             StepGuard step(list_.history(), stepname::giveMeal(meal, name));
-            list_.removeGuest(row);
             // Lowering the old meal's count can reorder meals whose names differ only in case.
-            list_.addGuest(name, exactMeal(meal), table);
+            if (!list_.removeGuest(row) || !list_.addGuest(name, exactMeal(meal), table))
+                step.abandon();
         }
         return;
     }
@@ -273,12 +273,16 @@ void ListEditor::switchEntries()
         return;
     BusyCursor busy;
     StepGuard step(list_.history(), stepname::switchEntries(guestName(g), r));
-    list_.removeReserve(edit_.selReserve);
-    list_.removeGuest(edit_.selGuest);
-    list_.addReserve(guestName(g));
+    // A part refused takes the whole switch back: nobody is lost between the lists.
+    if (!list_.removeReserve(edit_.selReserve) || !list_.removeGuest(edit_.selGuest) ||
+        !list_.addReserve(guestName(g))) {
+        step.abandon();
+        return;
+    }
     const std::string meal = guestMeal(g);
     const int mealPosition = isBlank(meal) ? -1 : exactMeal(meal);
-    list_.addGuest(column(r, 0, kNameWidth), mealPosition, guestTable(g));
+    if (!list_.addGuest(column(r, 0, kNameWidth), mealPosition, guestTable(g)))
+        step.abandon();
 }
 
 } // namespace corv
