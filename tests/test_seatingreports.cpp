@@ -14,8 +14,10 @@
 #include "support/FixedDate.h"
 #include "support/ModalAnswer.h"
 #include "support/RecordingSurface.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +31,7 @@
 
 using namespace corv;
 using corv::test::RecordingSurface;
+using corv::test::ScriptedFileDialog;
 using corv::test::ScriptedMessages;
 using corv::test::whenModal;
 
@@ -136,6 +139,21 @@ QString codes(const ReportState &report)
     return out;
 }
 
+// The next report dialog: an option, the table range, OK.
+void chooseInReportDialog(int option, const QString &from, const QString &to)
+{
+    whenModal<WPRSEL>([=](WPRSEL *dialog) {
+        auto *r = dialog->findChild<QRadioButton *>(QStringLiteral("prformat%1").arg(option));
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+        for (auto [name, text] : {std::pair{"ftable", from}, std::pair{"ttable", to}}) {
+            auto *box = dialog->findChild<QLineEdit *>(name);
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pOk"), Qt::LeftButton);
+    });
+}
+
 } // namespace
 
 class TestSeatingReports : public QObject {
@@ -150,6 +168,7 @@ private slots:
     void nameSizeFitsTheLongestName_data();
     void nameSizeFitsTheLongestName();
     void cardsDrawCutMarksInsideThePage();
+    void placeCardsInPdf_data();
     void placeCardsInPdf();
     void tableCardsInPdf();
     void fullTableOnOnePage();
@@ -159,6 +178,8 @@ private slots:
 
 private:
     QString print(const Dinner &dinner, ReportKind kind, int first, int last, const QString &name);
+    // Every guest expected once, whole on its own card, with the card's own table under the name.
+    void verifyPlaceCards(const QString &file, const QStringList &expected);
     QTemporaryDir dir_;
 };
 
@@ -351,15 +372,10 @@ QString TestSeatingReports::print(const Dinner &dinner, ReportKind kind, int fir
     return request.outputFile;
 }
 
-void TestSeatingReports::placeCardsInPdf()
+void TestSeatingReports::verifyPlaceCards(const QString &file, const QStringList &expected)
 {
-    Dinner d;
-    const QString file = print(d, ReportKind::PlaceCards, 2, 9, "place.pdf");
-    QVERIFY2(!file.startsWith('<'), qPrintable(file));
-
     // Every guest of the tables once, whole on one line, and under the name the
     // card's own table.
-    const QStringList expected = d.seated(2, 9);
     const QRegularExpressionMatch size = QRegularExpression(R"(Page size:\s+([\d.]+) x)").match(run("pdfinfo", {file}));
     QVERIFY(size.hasMatch());
     const double middle = size.captured(1).toDouble() / 2;
@@ -402,6 +418,39 @@ void TestSeatingReports::placeCardsInPdf()
     sortedExpected.sort();
     QCOMPARE(found, sortedExpected);
     QCOMPARE(everyName.size(), expected.size());
+}
+
+void TestSeatingReports::placeCardsInPdf_data()
+{
+    QTest::addColumn<bool>("savedAsPdf");
+    QTest::newRow("printed") << false;
+    QTest::newRow("saved as PDF from the preview") << true;
+}
+
+void TestSeatingReports::placeCardsInPdf()
+{
+    QFETCH(bool, savedAsPdf);
+    Dinner d;
+    QString file;
+    if (!savedAsPdf) {
+        file = print(d, ReportKind::PlaceCards, 2, 9, "place.pdf");
+    } else {
+        corv::test::FixedDate date({2026, 12, 22});
+        chooseInReportDialog(7, "2", "9");
+        QPointer<WPRT> w = openReportWindow(d.list, nullptr);
+        QVERIFY(QTest::qWaitFor([&w] { return w && w->showsReport(); }, 10000));
+        ScriptedFileDialog files;
+        ScriptedMessages messages;
+        file = dir_.filePath("saved.pdf");
+        files.script({file});
+        whenModal<WPRPG>([](WPRPG *r) { QTest::mouseClick(r->findChild<QPushButton *>("cOk"), Qt::LeftButton); });
+        QTest::mouseClick(w->findChild<QPushButton *>("pPdf"), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(file) && !QApplication::activeModalWidget());
+        QVERIFY2(messages.asked().isEmpty(), qPrintable(messages.asked().value(0).text));
+        w->close();
+    }
+    QVERIFY2(!file.startsWith('<'), qPrintable(file));
+    verifyPlaceCards(file, d.seated(2, 9));
     QCOMPARE(pdfPages(file), 3);
 }
 
@@ -481,16 +530,7 @@ void TestSeatingReports::previewShowsCards()
     QFETCH(bool, scrollBar);
     corv::test::FixedDate date({2026, 12, 22});
     Dinner d;
-    whenModal<WPRSEL>([option](WPRSEL *dialog) {
-        auto *r = dialog->findChild<QRadioButton *>(QStringLiteral("prformat%1").arg(option));
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
-        for (auto [name, text] : {std::pair{"ftable", "2"}, std::pair{"ttable", "2"}}) {
-            auto *box = dialog->findChild<QLineEdit *>(name);
-            box->selectAll();
-            QTest::keyClicks(box, text);
-        }
-        QTest::mouseClick(dialog->findChild<QPushButton *>("pOk"), Qt::LeftButton);
-    });
+    chooseInReportDialog(option, "2", "2");
     QPointer<WPRT> w = openReportWindow(d.list, nullptr);
     QVERIFY(QTest::qWaitFor([&w] { return w && w->showsReport(); }, 10000));
     QCOMPARE(w->findChild<QLabel *>("npg")->text(), pages);
