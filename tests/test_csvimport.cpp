@@ -173,6 +173,8 @@ void TestCsvImport::refusedFiles_data()
         << "Row 2 has a quote inside a field that does not begin with one, or text after a field's closing quote.";
     QTest::newRow("ragged rows") << QByteArray("Name,Meal,Table\nAnn,Fish,1\n\nBob,Beef\n")
                                  << "Row 4 has 2 fields where row 1 has 3.";
+    QTest::newRow("more bytes than a list could fill")
+        << QByteArray(qsizetype(CsvReader::kMaxBytes) + 1, 'a') << "The file is larger than a list can hold.";
     QByteArray many;
     for (int i = 0; i < CsvReader::kMaxRows + 1; ++i)
         many += "Guest" + QByteArray::number(i) + ",Fish\n";
