@@ -75,12 +75,19 @@ bool seatReserveName(GuestList &list, int reservePosition, int table, const std:
         return false;
     const std::string name = column(list.reserves()[size_t(reservePosition)], 0, kNameWidth);
     StepGuard step(list.history(), stepname::seatGuest(name, table));
-    list.removeReserve(reservePosition);
+    if (!list.removeReserve(reservePosition))
+        return false;
     int meal = mealPositionOf(list, mealField);
     if (meal >= 0 && list.mealFull(meal))
         meal = -1;
-    list.addGuest(name, meal, table);
-    return true;
+    if (list.addGuest(name, meal, table))
+        return true;
+    // Refused: the name goes back to the reserve list, with or without a history.
+    if (list.history())
+        step.abandon();
+    else
+        list.addReserve(name);
+    return false;
 }
 
 } // namespace corv

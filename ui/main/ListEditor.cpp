@@ -96,8 +96,7 @@ void ListEditor::deleteGuest()
         return;
     edit_.selGuest = row;
     const std::string line = list_.guests()[size_t(row)];
-    list_.removeGuest(row);
-    if (guestLeft_)
+    if (list_.removeGuest(row) && guestLeft_)
         guestLeft_(line);
 }
 
