@@ -2,7 +2,6 @@
 #include "model/GuestList.h"
 #include "model/Lines.h"
 #include "ui/entry/EntryRules.h"
-#include "ui/entry/EntryTexts.h"
 
 #include <QTest>
 
@@ -113,30 +112,29 @@ void TestEntryRules::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<corv::EntryField>("field");
 
-    using namespace entrytext;
     const auto N = EntryField::Name;
     const auto T = EntryField::Table;
     // Each row also breaks every later rule, so it shows that its rule comes first.
-    QTest::newRow("two letters") << 'g' << "ab" << "0" << kNameLength << N;
-    QTest::newRow("leading spaces do not count") << 'g' << "   ab" << "x" << kNameLength << N;
-    QTest::newRow("empty name, Ok") << 'g' << "" << "" << kNameLength << N;
-    QTest::newRow("reserve, short") << 'r' << "Jo" << "" << kNameLength << N;
-    QTest::newRow("table 0") << 'g' << "Mary Ann Smith" << "0" << kBadTable << T;
-    QTest::newRow("table 00") << 'g' << "Smith" << "00" << kBadTable << T;
-    QTest::newRow("leading space") << 'g' << "Smith" << " 5" << kBadTable << T;
-    QTest::newRow("trailing space") << 'g' << "Smith" << "5 " << kBadTable << T;
-    QTest::newRow("letter last") << 'g' << "Smith" << "5x" << kBadTable << T;
-    QTest::newRow("letter first") << 'g' << "Smith" << "x5" << kBadTable << T;
-    QTest::newRow("three digits") << 'g' << "Smith" << "123" << kBadTable << T;
-    QTest::newRow("full table before duplicates") << 'g' << "mary ann smith" << "5" << kTableFull << T;
-    QTest::newRow("leading zero, full") << 'g' << "Smith" << "05" << kTableFull << T;
-    QTest::newRow("guest named like a reserve") << 'g' << "mary ann smith" << "" << kInReserveList << N;
-    QTest::newRow("reserve named like a reserve") << 'r' << "MARYANN SMITH" << "" << kInReserveList << N;
-    QTest::newRow("guest named like a guest") << 'g' << "B R O W N" << "7" << kInGuestList << N;
-    QTest::newRow("reserve named like a guest") << 'r' << "brown" << "" << kInGuestList << N;
-    QTest::newRow("meal, short") << 'm' << "  Pi" << "" << kMealLength << N;
-    QTest::newRow("meal on offer") << 'm' << "FISH" << "" << kInMealList << N;
-    QTest::newRow("meal, same key") << 'm' << "be-ef" << "" << kInMealList << N;
+    QTest::newRow("two letters") << 'g' << "ab" << "0" << "Name Must Be 3 To 30 Characters" << N;
+    QTest::newRow("leading spaces do not count") << 'g' << "   ab" << "x" << "Name Must Be 3 To 30 Characters" << N;
+    QTest::newRow("empty name, Ok") << 'g' << "" << "" << "Name Must Be 3 To 30 Characters" << N;
+    QTest::newRow("reserve, short") << 'r' << "Jo" << "" << "Name Must Be 3 To 30 Characters" << N;
+    QTest::newRow("table 0") << 'g' << "Mary Ann Smith" << "0" << "Table # Must Be Blank or = 1 To 99" << T;
+    QTest::newRow("table 00") << 'g' << "Smith" << "00" << "Table # Must Be Blank or = 1 To 99" << T;
+    QTest::newRow("leading space") << 'g' << "Smith" << " 5" << "Table # Must Be Blank or = 1 To 99" << T;
+    QTest::newRow("trailing space") << 'g' << "Smith" << "5 " << "Table # Must Be Blank or = 1 To 99" << T;
+    QTest::newRow("letter last") << 'g' << "Smith" << "5x" << "Table # Must Be Blank or = 1 To 99" << T;
+    QTest::newRow("letter first") << 'g' << "Smith" << "x5" << "Table # Must Be Blank or = 1 To 99" << T;
+    QTest::newRow("three digits") << 'g' << "Smith" << "123" << "Table # Must Be Blank or = 1 To 99" << T;
+    QTest::newRow("full table before duplicates") << 'g' << "mary ann smith" << "5" << "Selected Table is FULL, The Limit is 50 guests" << T;
+    QTest::newRow("leading zero, full") << 'g' << "Smith" << "05" << "Selected Table is FULL, The Limit is 50 guests" << T;
+    QTest::newRow("guest named like a reserve") << 'g' << "mary ann smith" << "" << "Name Is Allready In The Reserve List" << N;
+    QTest::newRow("reserve named like a reserve") << 'r' << "MARYANN SMITH" << "" << "Name Is Allready In The Reserve List" << N;
+    QTest::newRow("guest named like a guest") << 'g' << "B R O W N" << "7" << "Name Is Allready In The guest List" << N;
+    QTest::newRow("reserve named like a guest") << 'r' << "brown" << "" << "Name Is Allready In The guest List" << N;
+    QTest::newRow("meal, short") << 'm' << "  Pi" << "" << "Meal Must Be 3 To 20 Characters" << N;
+    QTest::newRow("meal on offer") << 'm' << "FISH" << "" << "Meal Is Allready In The Meal List" << N;
+    QTest::newRow("meal, same key") << 'm' << "be-ef" << "" << "Meal Is Allready In The Meal List" << N;
     // clang-format on
 }
 
@@ -158,7 +156,7 @@ void TestEntryRules::refusals()
     QVERIFY(out.statusCleared);
     QVERIFY(!out.closes);
     QVERIFY(Snapshot(d.list) == before);
-    if (message == entrytext::kNameLength || message == entrytext::kMealLength)
+    if (message == QString("Name Must Be 3 To 30 Characters") || message == QString("Meal Must Be 3 To 20 Characters"))
         QCOMPARE(q(out.nameText.value()), name.trimmed());
     else
         QVERIFY(!out.nameText);
@@ -209,7 +207,7 @@ void TestEntryRules::fullTable()
     // ...but nobody else may sit down there, not even by a change.
     const Snapshot before(d.list);
     const EntryOutcome out = d.change('g', d.list.findGuest("Green"), "Green", -1, "5");
-    QCOMPARE(q(out.message), QString(entrytext::kTableFull));
+    QCOMPARE(q(out.message), QString("Selected Table is FULL, The Limit is 50 guests"));
     QCOMPARE(out.field, EntryField::Table);
     QVERIFY(Snapshot(d.list) == before);
 
@@ -240,18 +238,20 @@ void TestEntryRules::fullMeal()
     };
 
     EntryOutcome out = confirm('a', false, "Newcomer", 0, "");
-    QCOMPARE(q(out.message), QString(entrytext::kMealFull));
+    QCOMPARE(q(out.message), QString("Selected Meal is FULL, The Limit is 9999 guests"));
     QCOMPARE(out.field, EntryField::Meal);
     QCOMPARE(confirm('a', false, "Newcomer", -1, "").kind, Kind::Added);
 
     edit.selGuest = list.findGuest("Nomeal");
-    QCOMPARE(q(confirm('c', false, "Nomeal", 0, "").message), QString(entrytext::kMealFull));
+    QCOMPARE(q(confirm('c', false, "Nomeal", 0, "").message),
+             QString("Selected Meal is FULL, The Limit is 9999 guests"));
     // A guest who has the meal keeps it through a change of table.
     edit.selGuest = list.findGuest("Guest10000");
     QCOMPARE(confirm('c', false, "Guest10000", 0, "3").kind, Kind::Changed);
 
     edit.selReserve = 0;
-    QCOMPARE(q(confirm('a', true, "Walker", 0, "").message), QString(entrytext::kMealFull));
+    QCOMPARE(q(confirm('a', true, "Walker", 0, "").message),
+             QString("Selected Meal is FULL, The Limit is 9999 guests"));
     QCOMPARE(list.reserveCount(), 1);
     QCOMPARE(mealCount(list.meals()[0]), kMaxMealGuests);
     QVERIFY(derivedDataConsistent(list.state()));
@@ -450,7 +450,7 @@ void TestEntryRules::mealRenameToAnotherMealRefused()
     // Fish renamed to Beef would leave two Beef lines and mix up their counts.
     const EntryOutcome out = d.change('m', 1, "beef");
     QCOMPARE(out.kind, Kind::Refused);
-    QCOMPARE(q(out.message), QString(entrytext::kInMealList));
+    QCOMPARE(q(out.message), QString("Meal Is Allready In The Meal List"));
     QCOMPARE(out.field, EntryField::Name);
     QVERIFY(Snapshot(d.list) == before);
     QCOMPARE(d.edit.selMeal, 1);
@@ -581,13 +581,13 @@ void TestEntryRules::guestListLimit()
 
     EntryOutcome out = d.confirm('g', 'a', "Smith");
     QCOMPARE(out.kind, Kind::Refused);
-    QCOMPARE(q(out.message), QString(entrytext::kGuestListFull));
+    QCOMPARE(q(out.message), QString("The guest List is FULL, The Limit is 32767 guests"));
     QCOMPARE(out.field, EntryField::Name);
 
     d.edit.moveFlag = true;
     d.edit.selReserve = 0;
     out = d.confirm('g', 'a', d.list.reserves()[0]);
-    QCOMPARE(q(out.message), QString(entrytext::kGuestListFull));
+    QCOMPARE(q(out.message), QString("The guest List is FULL, The Limit is 32767 guests"));
     QCOMPARE(d.list.reserveCount(), 1);
     d.edit.moveFlag = false;
 

@@ -3,7 +3,6 @@
 #include "support/ScriptedMessages.h"
 #include "ui/about/Help.h"
 #include "ui/about/HelpViewer.h"
-#include "ui/entry/EntryTexts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -352,10 +351,13 @@ void TestHelp::helpQuotesTheEntryDialogsTexts()
     QString reason;
     QVERIFY2(viewer.load(kSourceHelp, &reason), qPrintable(reason));
     const QString text = viewer.browser()->toPlainText();
-    using namespace entrytext;
     for (const char *shown :
-         {kAdded, kNameHint, kMealNameHint, kMealFieldHint, kTableHint, kErrorTitle, kNameLength, kMealLength,
-          kBadTable, kTableFull, kInReserveList, kInGuestList, kInMealList, kGuestListFull, kMealFull})
+         {"Entry ADDED Successfully", "Name = 3 to 30 characters long", "Meal = 3 to 20 characters long",
+          "Meal = Blank or meal from List", "Table = Blank or 1 to 99", "ERROR", "Name Must Be 3 To 30 Characters",
+          "Meal Must Be 3 To 20 Characters", "Table # Must Be Blank or = 1 To 99",
+          "Selected Table is FULL, The Limit is 50 guests", "Name Is Allready In The Reserve List",
+          "Name Is Allready In The guest List", "Meal Is Allready In The Meal List",
+          "The guest List is FULL, The Limit is 32767 guests", "Selected Meal is FULL, The Limit is 9999 guests"})
         QVERIFY2(text.contains(QString::fromLatin1(shown)), shown);
 }
 
