@@ -188,13 +188,12 @@ void TestReportDrawing::previewStopsFromMeasuredWidths()
     s.setCharWidth(16, 192);
     DrawingState state;
     computeLayout(s, state, {"Dinner", "Totals", "12/31/99"});
-    const double u = 9375.0 / 80;
-    const double gap = (9375 - (29 * 132 + 20 * 132 + 5 * 132 + 4 * u)) / 2;
-    QCOMPARE(state.columnStops[0], 9375 - 4 * 132 - 800.0);
-    QCOMPARE(state.columnStops[3], 2 * u + 29 * 132 + gap);
-    QCOMPARE(state.columnStops[10], 9375 / 2.0 - 6 * 192 / 2.0);
-    QCOMPARE(state.columnStops[11], 9375 / 2.0 - 6 * 132 / 2.0);
-    QCOMPARE(state.columnStops[13], state.columnStops[0] + 8 * 132);
+    // One cell is 117.1875 twips, the gap 889.125.
+    QCOMPARE(state.columnStops[0], 8047.0);  // 4 characters of "Page" and 800 from the right
+    QCOMPARE(state.columnStops[3], 4951.5);  // 2 cells, the 29-character name title and the gap
+    QCOMPARE(state.columnStops[10], 4111.5); // "Dinner" centred in 192-twip characters
+    QCOMPARE(state.columnStops[11], 4291.5); // "Totals" centred
+    QCOMPARE(state.columnStops[13], 9103.0); // the 8-character date after stop 0
 }
 
 void TestReportDrawing::lineKinds_data()
