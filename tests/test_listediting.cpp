@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace corv;
@@ -136,6 +137,7 @@ private slots:
     void reserveDroppedOnAddGuest();
     void guestDroppedOnEmptyReserveList();
     void fullReserveListTakesNoMove();
+    void mouseDragStartsPastTheDragDistance();
     void dragOverSelectsRowAndShowsDropCursor();
     void dragLeavingClearsSelection();
     void removedEntryLeavesNoSelection_data();
@@ -493,6 +495,30 @@ void TestListEditing::fullReserveListTakesNoMove()
     QVERIFY(f.opened.isEmpty());
     QCOMPARE(f.list.reserveCount(), kMaxReserves);
     QCOMPARE(f.list.guestCount(), 1);
+}
+
+// A press on a row and a move past the drag distance start a drag of that entry,
+// as the editor records; a shorter move does not. (Offscreen the drag itself
+// ends at once; the drop side is driven by events in the tests above.)
+void TestListEditing::mouseDragStartsPastTheDragDistance()
+{
+    Fixture f;
+    f.list.addReserve("Adams");
+    f.list.addReserve("Baker");
+    EntryListView *rlist = f.window.reserveView();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QSignalSpy started(rlist, &EntryListView::dragStarting);
+    const QPoint at = f.rowPoint(rlist, 1);
+    QTest::mousePress(rlist->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(rlist->selectedRow(), 1);
+    const int distance = QApplication::startDragDistance();
+    QTest::mouseMove(rlist->viewport(), at + QPoint(distance - 2, 0));
+    QCOMPARE(started.size(), 0);
+    QTest::mouseMove(rlist->viewport(), at + QPoint(distance + 2, 0));
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(f.edit.selReserve, 1);
+    QTest::mouseRelease(rlist->viewport(), Qt::LeftButton, {}, at + QPoint(distance + 2, 0));
+    QCOMPARE(f.list.reserveCount(), 2);
 }
 
 void TestListEditing::dragOverSelectsRowAndShowsDropCursor()
