@@ -300,6 +300,7 @@ private:
         if (mealsOnOffer_ >= kMaxMeals)
             return refuse(index, importtext::kMealListFull);
         addMeal(name);
+        ++plan_.mealRows;
         if (name != given) {
             ++plan_.changedCount;
             note(index, replaceArg(importtext::kMealTakenAs, name), false);

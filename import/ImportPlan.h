@@ -36,7 +36,9 @@ struct ImportPlan {
     std::vector<ImportNote> notes;       // refused and changed rows, in file order
     int refusedCount = 0;
     int changedCount = 0;
-    int dataRows = 0; // rows read as entries (header and blank rows not counted)
+    int mealRows = 0; // rows that put a meal on offer, accepted
+    int dataRows = 0; // rows read as entries (header and blank rows not counted): every
+                      // one a guest, a reserve name, a meal row or refused
     bool cancelled = false;
 
     bool empty() const { return guests.empty() && reserves.empty() && newMeals.empty(); }

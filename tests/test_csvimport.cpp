@@ -7,9 +7,13 @@
 #include "model/EditHistory.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
+#include "ui/entry/NameKeyFilter.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <algorithm>
+#include <random>
 
 using namespace corv;
 
@@ -103,6 +107,7 @@ private slots:
     void spreadsheetFiles();
     void refusedRowsKeepTheirFields();
     void exportImportRoundTrip();
+    void anyInputKeepsTheListSound();
 };
 
 void TestCsvImport::reading_data()
@@ -293,6 +298,9 @@ void TestCsvImport::rules()
     const Imported got = importInto(list, "Name,Meal,Table,List\n" + bytesOf(rows));
     QVERIFY2(got.read, got.error.c_str());
     QCOMPARE(notesOf(got.plan), notes);
+    // Every row accounted for.
+    const ImportPlan &plan = got.plan;
+    QCOMPARE(int(plan.guests.size() + plan.reserves.size()) + plan.mealRows + plan.refusedCount, plan.dataRows);
 
     // What the list gained, line by line.
     QStringList gained;
@@ -478,7 +486,7 @@ void TestCsvImport::spreadsheetFiles()
                           "8! Name Is Allready In The guest List", "9: Name taken as \"Emile Durand\""}));
     // Every row accounted for: added, or refused with its reason.
     QCOMPARE(plan.dataRows, 8);
-    QCOMPARE(int(plan.guests.size() + plan.reserves.size()) + plan.refusedCount, plan.dataRows);
+    QCOMPARE(int(plan.guests.size() + plan.reserves.size()) + plan.mealRows + plan.refusedCount, plan.dataRows);
     QCOMPARE(q(plan.notes[1].text),
              QStringList({"Zoë", "Adams", "Fish", "1", "Guest", "vegetarian\nno nuts"}).join(QChar(separator)));
 }
@@ -527,6 +535,49 @@ void TestCsvImport::exportImportRoundTrip()
     QCOMPARE(linesOf(again.meals()), linesOf(list.meals()));
     for (int t = 1; t <= kMaxTable; ++t)
         QCOMPARE(again.table(t), list.table(t));
+}
+
+// Whatever a file holds, a refusal or an import that keeps every rule of the
+// list: random rows of names, quotes, separators, line breaks and stray bytes,
+// imported one file after another into the same list.
+void TestCsvImport::anyInputKeepsTheListSound()
+{
+    const std::string pieces[] = {"Ann",  "Bo",    "Zoë", "Mary-Ann", " ",   ",",    ";",    "\t",
+                                  "\"",   "\"\"",  "\n",  "\r\n",     "7",   "50",   "0",    "Fish",
+                                  "FISH", "Crème", "R",   "Meal",     "'=x", "\xE9", "\xFF", "x"};
+    std::mt19937 random(20261222);
+    GuestList list;
+    EditHistory history(list);
+    for (int file = 0; file < 400; ++file) {
+        std::string csv;
+        const int length = int(random() % 60);
+        for (int i = 0; i < length; ++i)
+            csv += pieces[random() % std::size(pieces)];
+        CsvReader reader;
+        if (!reader.read(csv)) {
+            QVERIFY(!reader.errorString().empty());
+            continue;
+        }
+        const CsvTable &table = reader.table();
+        ImportColumns columns = guessColumns(table);
+        columns.headerRow = random() % 2;
+        const ImportPlan plan = planImport(list, table, columns, reader.usedSeparator());
+        QCOMPARE(int(plan.guests.size() + plan.reserves.size()) + plan.mealRows + plan.refusedCount, plan.dataRows);
+        applyImport(list, plan);
+        QVERIFY(derivedDataConsistent(list.state()));
+        QVERIFY(list.reserveCount() <= kMaxReserves);
+        QVERIFY(list.mealsOnOffer() <= kMaxMeals);
+        for (const std::string &g : list.guests()) {
+            const std::string name = trimmed(guestName(g));
+            QVERIFY2(name.size() >= 3, g.c_str());
+            QCOMPARE(NameKeyFilter('g').filterInsertion({}, name, {}), name);
+        }
+    }
+    QVERIFY(list.guestCount() > 10);
+    while (history.canUndo())
+        history.undo();
+    QCOMPARE(list.guestCount(), 0);
+    QCOMPARE(list.mealsOnOffer(), 0);
 }
 
 QTEST_APPLESS_MAIN(TestCsvImport)
