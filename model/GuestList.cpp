@@ -475,13 +475,19 @@ bool GuestList::rewriteMealInPlace(const std::string &name, const std::string &n
         if (g + 1 < n && lineLess(nextChanges ? newText(g + 1, other) : guests[size_t(g + 1)], self))
             return false;
     }
-    ListJournal *j = journal();
+    if (ListJournal *j = journal()) {
+        // One record for them all, unless a line is too short to hold the field whole.
+        const bool whole = std::all_of(
+            at.begin(), at.end(), [&](int g) { return guests[size_t(g)].size() >= size_t(kMealColumn + kMealWidth); });
+        if (whole && !at.empty())
+            j->mealFields(at, name, newField);
+        for (int g : at) {
+            if (!whole)
+                j->setLine(ListKind::Guests, g, guests[size_t(g)], newText(g, self));
+        }
+    }
     for (int g : at) {
         std::string &line = guests[size_t(g)];
-        if (j) {
-            newText(g, self);
-            j->setLine(ListKind::Guests, g, line, self);
-        }
         line.resize(std::max(line.size(), size_t(kMealColumn + kMealWidth)), ' ');
         line.replace(size_t(kMealColumn), size_t(kMealWidth), newField);
     }
@@ -840,6 +846,16 @@ std::vector<std::pair<int, std::string_view>> runLines(const std::vector<ListJou
 }
 } // namespace
 
+void GuestList::setMealFields(const std::vector<int> &positions, std::string_view field)
+{
+    for (int g : positions)
+        s_.guests[size_t(g)].replace(size_t(kMealColumn), size_t(kMealWidth), field);
+    if (!positions.empty()) {
+        for (auto *o : observers_)
+            o->linesReplaced(ListKind::Guests, positions.front(), positions.back());
+    }
+}
+
 void GuestList::revert(const ListJournal &changes)
 {
     using Op = ListJournal::Op;
@@ -897,6 +913,9 @@ void GuestList::revert(const ListJournal &changes)
         case Op::Table:
             s_.table(c.a) = c.oldRecord;
             break;
+        case Op::MealFields:
+            setMealFields(c.positions, c.oldText);
+            break;
         }
     }
     setCounters(changes.before);
@@ -951,6 +970,9 @@ void GuestList::replay(const ListJournal &changes)
             break;
         case Op::Table:
             s_.table(c.a) = c.newRecord;
+            break;
+        case Op::MealFields:
+            setMealFields(c.positions, c.newText);
             break;
         }
     }

@@ -168,6 +168,8 @@ private:
     void tableEraseUndo(int table, int oldCount, int slot, int value, bool moved);
     void setCounters(const ListCounters &c);
     template <typename Change> void notifyReplaced(Change &&change);
+    // Writes `field` over the meal field of the guest lines at `positions`, in place.
+    void setMealFields(const std::vector<int> &positions, std::string_view field);
     // Erases the lines at `erased` (positions now) and inserts those of `inserted`
     // (positions afterwards), in one pass.
     void splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,

@@ -137,6 +137,19 @@ void ListJournal::table(int t, const TableRecord &oldRecord, const TableRecord &
         number(word);
 }
 
+void ListJournal::mealFields(const std::vector<int> &positions, std::string_view oldField, std::string_view newField)
+{
+    op(Op::MealFields);
+    text(oldField);
+    text(newField);
+    number(int(positions.size()));
+    int last = 0;
+    for (int p : positions) { // ascending: the gaps are small
+        number(p - last);
+        last = p;
+    }
+}
+
 std::vector<ListJournal::Change> ListJournal::changes() const
 {
     std::vector<Change> out;
@@ -218,6 +231,16 @@ std::vector<ListJournal::Change> ListJournal::changes() const
                 }
             }
             break;
+        case Op::MealFields: {
+            c.oldText = readText();
+            c.newText = readText();
+            const int n = readNumber();
+            c.positions.reserve(size_t(n));
+            int last = 0;
+            for (int i = 0; i < n; ++i)
+                c.positions.push_back(last += readNumber());
+            break;
+        }
         case Op::Table:
             c.a = readNumber();
             for (auto &word : c.oldRecord)

@@ -36,6 +36,7 @@ public:
         Heading,     // old text, new text
         Splice,      // kind; lines erased (old positions) and inserted (new positions), all at once
         Table,       // a whole table record: table, old words, new words
+        MealFields,  // guest lines whose meal field went from one text to another, in place
     };
 
     // One change as read back.
@@ -48,6 +49,7 @@ public:
         std::vector<std::pair<int, int>> heldFrom; // ShiftDown: (table, slot) pairs that held `from`
         std::vector<std::pair<int, std::string_view>> erased, inserted; // Splice, positions ascending
         TableRecord oldRecord{}, newRecord{};                           // Table
+        std::vector<int> positions;                                     // MealFields, ascending
     };
 
     void insertLine(ListKind kind, int position, std::string_view text);
@@ -62,6 +64,7 @@ public:
     void splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
                 const std::vector<std::pair<int, std::string_view>> &inserted);
     void table(int table, const TableRecord &oldRecord, const TableRecord &newRecord);
+    void mealFields(const std::vector<int> &positions, std::string_view oldField, std::string_view newField);
 
     bool empty() const { return bytes_.size() == nameSize_; }
     // The changes in the order they were made.
