@@ -697,16 +697,19 @@ void TestGuestList::mealRenameTellsViewsOnce()
     QCOMPARE(mealCount(list.meals()[size_t(list.findMeal("Trout"))]), 100);
     checkInvariants(list);
     const ListState renamed = list.state();
+    // Undo and redo, too, rewrite the lines in place and tell the views once.
     history.undo();
     QCOMPARE(list.guests(), before.guests);
     QCOMPARE(list.meals(), before.meals);
+    QCOMPARE(view.ranges, 2);
     QVERIFY(view.inStep());
     history.redo();
     QCOMPARE(list.guests(), renamed.guests);
     QCOMPARE(list.meals(), renamed.meals);
+    QCOMPARE(view.ranges, 3);
 
     list.removeMeal(list.findMeal("Trout"));
-    QCOMPARE(view.ranges, 2);
+    QCOMPARE(view.ranges, 4);
     QVERIFY(view.inStep());
     QCOMPARE(list.guestsWithoutMeal(), 200);
     checkInvariants(list);
