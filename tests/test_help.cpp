@@ -1,4 +1,3 @@
-#include "import/ImportTexts.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedMessages.h"
 #include "ui/about/Help.h"
@@ -381,11 +380,13 @@ void TestHelp::helpQuotesTheImportTexts()
     QString reason;
     QVERIFY2(viewer.load(kSourceHelp, &reason), qPrintable(reason));
     const QString text = viewer.browser()->toPlainText().simplified();
-    using namespace importtext;
-    for (const char *shown : {"File \u25B8 Import Guests\u2026", "File \u25B8 Export Lists\u2026", "Save as PDF\u2026",
-                              kReserveListFull, kMealListFull, kUnknownList, kReserveHasNoSeat, "Name taken as",
-                              "Meal taken as", "Cannot Import", "The file is not a text file.", "The file is empty.",
-                              "Save Refused Rows\u2026", "First row is a header", "Which list"})
+    for (const char *shown :
+         {"File \u25B8 Import Guests\u2026", "File \u25B8 Export Lists\u2026", "Save as PDF\u2026",
+          "The Reserve List is FULL, The Limit is 100 names",
+          "Meal Is Not In The Meal List, And The Meal List is FULL (10 meals)",
+          "List Must Be Blank, Guest, Reserve or Meal", "A reserve name has no meal or table: they were left out",
+          "Name taken as", "Meal taken as", "Cannot Import", "The file is not a text file.", "The file is empty.",
+          "Save Refused Rows\u2026", "First row is a header", "Which list"})
         QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
 }
 
