@@ -121,6 +121,8 @@ void TestCsvImport::reading_data()
                                << QStringList{"1:a|b", "2:c|d"};
     QTest::newRow("CRLF, no line end at the end")
         << QByteArray("a,b\r\nc,d") << ',' << TextEncoding::Utf8 << QStringList{"1:a|b", "2:c|d"};
+    QTest::newRow("CR alone, blank line counted")
+        << QByteArray("a,b\r\rc,d\r") << ',' << TextEncoding::Utf8 << QStringList{"1:a|b", "3:c|d"};
     QTest::newRow("quoted separator and doubled quote")
         << QByteArray("\"Smith, Bob\",\"say \"\"hi\"\"\"\nx,y\n") << ',' << TextEncoding::Utf8
         << QStringList{"1:Smith, Bob|say \"hi\"", "2:x|y"};
