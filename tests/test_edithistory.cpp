@@ -648,7 +648,7 @@ void TestEditHistory::longHistoryStaysSmall()
         const int t = 1 + i % kMaxTable;
         list->addGuest("Guest" + std::to_string(i), i % 11 - 1, list->guestsAtTable(t) < kTableCapacity ? t : 0);
     }
-    const size_t listBytes = heapInUse() - start;
+    size_t listBytes = heapInUse() - start;
 
     EditHistory history(*list);
     std::mt19937 rng(7);
@@ -674,7 +674,13 @@ void TestEditHistory::longHistoryStaysSmall()
         if (list->reserveCount() == kMaxReserves)
             list->removeReserve(0);
     }
-    const size_t historyBytes = heapInUse() - start - listBytes;
+    size_t historyBytes = heapInUse() - start - listBytes;
+    if (listBytes == 0) {
+        // An allocator that keeps its own books (a sanitizer's): count the bytes instead.
+        for (const auto &line : list->guests())
+            listBytes += sizeof(std::string) + line.capacity() + 1;
+        historyBytes = history.memoryBytes();
+    }
     qInfo("heap: list of %d guests %zu bytes, history of %zu steps %zu bytes (%.2f of the list)", list->guestCount(),
           listBytes, history.size(), historyBytes, double(historyBytes) / double(listBytes));
     QVERIFY(historyBytes < listBytes);
