@@ -77,6 +77,26 @@ private:
     QTimer timer_;
 };
 
+// The program in a process of its own, offscreen.
+void startProgram(QProcess &process)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(CORV_BINARY_DIR "/corvelantine"));
+    if (!process.waitForStarted())
+        qWarning("the program did not start: %s", qPrintable(process.errorString()));
+}
+
+// The lock file names this process as its holder.
+bool lockHeldBy(const QProcess &process)
+{
+    qint64 pid = 0;
+    QString host, app;
+    QLockFile probe(SingleInstance::defaultLockPath());
+    return probe.getLockInfo(&pid, &host, &app) && pid == process.processId();
+}
+
 void trigger(WFORM *w, const QString &control)
 {
     if (control.startsWith(QLatin1String("mnu")))
@@ -599,21 +619,9 @@ void TestMainWindow::menusAndMnemonics()
 
 void TestMainWindow::secondCopyIsRefused()
 {
-    const QString lockPath = SingleInstance::defaultLockPath();
     QProcess first;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    first.setProcessEnvironment(env);
-    first.start(QStringLiteral(CORV_BINARY_DIR "/corvelantine"));
-    QVERIFY(first.waitForStarted());
-    // Wait until the first copy holds the lock.
-    auto firstHoldsLock = [&] {
-        qint64 pid = 0;
-        QString host, app;
-        QLockFile probe(lockPath);
-        return probe.getLockInfo(&pid, &host, &app) && pid == first.processId();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(firstHoldsLock(), 20000);
+    startProgram(first);
+    QTRY_VERIFY_WITH_TIMEOUT(lockHeldBy(first), 20000);
 
     ScriptedMessages messages;
     Program second;
@@ -625,7 +633,7 @@ void TestMainWindow::secondCopyIsRefused()
 
     // The refused start left the first copy and its lock alone.
     QCOMPARE(first.state(), QProcess::Running);
-    QVERIFY(firstHoldsLock());
+    QVERIFY(lockHeldBy(first));
     first.kill();
     first.waitForFinished();
 }
@@ -634,19 +642,9 @@ void TestMainWindow::staleLockDoesNotBlock()
 {
     // A copy that was killed leaves its lock file behind.
     QProcess crashed;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    crashed.setProcessEnvironment(env);
-    crashed.start(QStringLiteral(CORV_BINARY_DIR "/corvelantine"));
-    QVERIFY(crashed.waitForStarted());
+    startProgram(crashed);
     // Killed once its lock names it, so the file is left behind complete.
-    auto lockNamesIt = [&] {
-        qint64 pid = 0;
-        QString host, app;
-        QLockFile probe(SingleInstance::defaultLockPath());
-        return probe.getLockInfo(&pid, &host, &app) && pid == crashed.processId();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(lockNamesIt(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(lockHeldBy(crashed), 20000);
     crashed.kill();
     crashed.waitForFinished();
     QVERIFY(QFile::exists(SingleInstance::defaultLockPath()));
