@@ -1,7 +1,6 @@
 #include "printing/PrinterSurface.h"
 
 #include "platform/Cp1252.h"
-#include "platform/Look.h"
 #include "printing/CupsStatus.h"
 
 #include <QFontMetricsF>
@@ -11,8 +10,7 @@
 
 namespace corv {
 
-PrinterSurface::PrinterSurface(QPrinter &printer) : printer_(printer), font_(fixedFont(QStringLiteral("Courier"), 12))
-{}
+PrinterSurface::PrinterSurface(QPrinter &printer) : printer_(printer) {}
 
 PrinterSurface::~PrinterSurface()
 {
@@ -54,22 +52,18 @@ double PrinterSurface::innerWidth() const
 void PrinterSurface::applyFont()
 {
     if (painter_.isActive())
-        painter_.setFont(font_);
+        painter_.setFont(font_.font());
 }
 
 void PrinterSurface::setFontName(const std::string &name)
 {
-    const bool bold = font_.bold();
-    const bool underline = font_.underline();
-    font_ = fixedFont(QString::fromStdString(name), font_.pointSizeF());
-    font_.setBold(bold);
-    font_.setUnderline(underline);
+    font_.setName(name);
     applyFont();
 }
 
 void PrinterSurface::setFontSize(double points)
 {
-    font_.setPointSizeF(points);
+    font_.setSize(points);
     applyFont();
 }
 
@@ -87,14 +81,14 @@ void PrinterSurface::setUnderline(bool on)
 
 double PrinterSurface::lineAdvance() const
 {
-    const double own = toTwips(QFontMetricsF(font_, &printer_).lineSpacing());
-    return std::min(own, font_.pointSizeF() * 20.0);
+    const double own = toTwips(QFontMetricsF(font_.font(), &printer_).lineSpacing());
+    return std::min(own, font_.size() * 20.0);
 }
 
 void PrinterSurface::print(std::string_view text)
 {
     const QString shown = fromCp1252(text);
-    const QFontMetricsF metrics(font_, &printer_);
+    const QFontMetricsF metrics(font_.font(), &printer_);
     // Page breaks are fixed when the report is built. Should a page still not
     // fit on the sheet, the rest goes on the next sheet rather than off the edge.
     if (!shown.isEmpty() && inkOnPage_ && y_ + lineAdvance() > toTwips(printer_.height())) {
@@ -118,7 +112,7 @@ void PrinterSurface::endLine()
 
 double PrinterSurface::textWidth(std::string_view text)
 {
-    return toTwips(QFontMetricsF(font_, &printer_).horizontalAdvance(fromCp1252(text)));
+    return toTwips(QFontMetricsF(font_.font(), &printer_).horizontalAdvance(fromCp1252(text)));
 }
 
 double PrinterSurface::pageHeight() const

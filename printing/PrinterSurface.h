@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/DrawingSurface.h"
+#include "platform/SurfaceFont.h"
 #include "printing/PrintJob.h"
 
 #include <QFont>
@@ -54,7 +55,7 @@ private:
 
     QPrinter &printer_;
     QPainter painter_;
-    QFont font_;
+    SurfaceFont font_{"Courier", 12};
     double x_ = 0;
     double y_ = 0;
     bool ended_ = false;

@@ -1,7 +1,6 @@
 #include "reports/PreviewSurface.h"
 
 #include "platform/Cp1252.h"
-#include "platform/Look.h"
 #include "platform/Twips.h"
 
 #include <QFontMetricsF>
@@ -24,13 +23,7 @@ void PreviewSurface::clear()
 
 QFont PreviewSurface::currentFont() const
 {
-    if (!font_) {
-        QFont f = fixedFont(QString::fromStdString(family_), points_);
-        f.setBold(bold_);
-        f.setUnderline(underline_);
-        font_ = f;
-    }
-    return *font_;
+    return font_.font();
 }
 
 double PreviewSurface::innerWidth() const
@@ -40,26 +33,22 @@ double PreviewSurface::innerWidth() const
 
 void PreviewSurface::setFontName(const std::string &name)
 {
-    family_ = name;
-    font_.reset();
+    font_.setName(name);
 }
 
 void PreviewSurface::setFontSize(double points)
 {
-    points_ = points;
-    font_.reset();
+    font_.setSize(points);
 }
 
 void PreviewSurface::setBold(bool on)
 {
-    bold_ = on;
-    font_.reset();
+    font_.setBold(on);
 }
 
 void PreviewSurface::setUnderline(bool on)
 {
-    underline_ = on;
-    font_.reset();
+    font_.setUnderline(on);
 }
 
 void PreviewSurface::print(std::string_view text)

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "platform/DrawingSurface.h"
+#include "platform/SurfaceFont.h"
 
 #include <QFont>
 #include <QPixmap>
 #include <QSize>
-
-#include <optional>
 
 namespace corv {
 
@@ -42,13 +41,9 @@ public:
 private:
     QSize size_;
     QPixmap picture_;
-    std::string family_ = "Courier New";
-    double points_ = 11;
-    bool bold_ = false;
-    bool underline_ = false;
+    SurfaceFont font_{"Courier New", 11};
     double x_ = 0;
     double y_ = 0;
-    mutable std::optional<QFont> font_; // built on first use after a change
 };
 
 } // namespace corv
