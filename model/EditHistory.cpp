@@ -140,6 +140,9 @@ void EditHistory::clear()
     steps_.shrink_to_fit();
     index_ = 0;
     saved_ = 0;
+    // A step open across a reset keeps only what comes after it.
+    open_ = {};
+    open_.before = list_.counters();
     notify();
 }
 

@@ -17,8 +17,11 @@
 //
 // or, where a lambda does not fit, beginStep(name) ... endStep(), always paired
 // (StepGuard does the pairing for a scope; GuestList::history() gives the
-// history to pass it, null when the list has none). Steps nest: only the outermost one
-// counts and gives the name. A step in which nothing changed is not kept. The
+// history to pass it, null when the list has none). Steps nest: only the
+// outermost one counts and gives the name. A step in which nothing changed is
+// not kept; one whose part was refused can be taken back whole (abandonStep).
+// Many entries changed in one pass are one change of their own
+// (GuestList::replaceLines, GuestList::addGuests). The
 // name is shown after "Undo " and "Redo " in the Edit menu; StepNames.h builds the
 // program's names. Undo and redo are refused while a step is open.
 //
@@ -76,7 +79,7 @@ public:
     std::string redoName() const;
 
     // Where an undone or redone step leaves the user: the list and position of the
-    // entry it touched (in the list as it is afterwards). `list` is false when the
+    // entry it touched (in the list as it is afterwards). `any` is false when the
     // step touched no line (a heading change) or nothing was done.
     struct Place {
         bool any = false;
