@@ -13,20 +13,9 @@ sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 
 packages=(cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils)
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    # Installing cups may try to start the daemon through a service manager that
-    # is not there; that is harmless, we start it ourselves below.
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# Installing cups may try to start the daemon through a service manager that is
+# not there; that is harmless, it is started below.
+"$(dirname "$0")/install-packages.sh" "${packages[@]}"
 
 # One fixed folder for every user's PDFs instead of each user's ~/PDF. Sticky and
 # world-writable like /tmp, so a user can remove the files of their own jobs.
