@@ -2,6 +2,7 @@
 #include "model/GuestList.h"
 #include "model/Lines.h"
 #include "model/StepNames.h"
+#include "support/Invariants.h"
 
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include <random>
 
 using namespace corv;
+using corv::test::checkInvariants;
 
 namespace {
 
@@ -75,53 +77,6 @@ struct MirrorObserver : GuestListObserver {
                of(ListKind::Meals) == list->meals();
     }
 };
-
-// The invariants, recomputed from the lines in the plainest way.
-void checkInvariants(const GuestList &list)
-{
-    const auto &guests = list.guests();
-    QCOMPARE(list.guestCount(), int(guests.size()));
-    int withMeal = 0, withoutMeal = 0, withoutTable = 0, tables = 0;
-    for (const auto &g : guests) {
-        if (isBlank(g.substr(33, 20)))
-            ++withoutMeal;
-        else
-            ++withMeal;
-        if (g.size() < 58 || isBlank(g.substr(56, 2)))
-            ++withoutTable;
-    }
-    QCOMPARE(list.guestsWithMeal(), withMeal);
-    QCOMPARE(list.guestsWithoutMeal(), withoutMeal);
-    QCOMPARE(list.guestsWithoutTable(), withoutTable);
-    for (const auto &m : list.meals()) {
-        int n = 0;
-        for (const auto &g : guests)
-            n += g.substr(33, 20) == m.substr(0, 20) ? 1 : 0;
-        QCOMPARE(std::stoi(m.substr(21, 4)), n);
-    }
-    int seated = 0;
-    for (int t = 1; t <= 99; ++t) {
-        std::vector<int> expected;
-        for (size_t p = 0; p < guests.size(); ++p) {
-            if (guests[p].size() >= 58 && std::atoi(guests[p].substr(56, 2).c_str()) == t)
-                expected.push_back(int(p));
-        }
-        const TableRecord &rec = list.table(t);
-        QCOMPARE(int(rec[0]), int(expected.size()));
-        for (size_t j = 0; j < expected.size(); ++j)
-            QCOMPARE(int(rec[j + 1]), expected[j]);
-        tables += expected.empty() ? 0 : 1;
-        seated += int(expected.size());
-    }
-    QCOMPARE(list.tablesInUse(), tables);
-    QCOMPARE(list.guestCount(), seated + list.guestsWithoutTable());
-    for (auto kind : {ListKind::Guests, ListKind::Reserves, ListKind::Meals}) {
-        const auto &lines = list.lines(kind);
-        for (size_t i = 1; i < lines.size(); ++i)
-            QVERIFY(compareLines(lines[i - 1], lines[i]) <= 0);
-    }
-    QVERIFY(derivedDataConsistent(list.state()));
-}
 
 using Setup = void (*)(GuestList &);
 using Operation = bool (*)(GuestList &);
@@ -222,7 +177,7 @@ void TestGuestList::addGuestShiftsTableIndex()
     QCOMPARE(int(list.table(7)[2]), 4);
     QCOMPARE(int(list.table(7)[3]), 6);
     QCOMPARE(list.tablesInUse(), 1);
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 void TestGuestList::removeGuestUpdatesTables()
@@ -237,7 +192,7 @@ void TestGuestList::removeGuestUpdatesTables()
     list.removeGuest(list.findGuest("Alone"));
     QCOMPARE(list.tablesInUse(), 1);
     QCOMPARE(int(list.table(5)[1]), list.findGuest("One"));
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 void TestGuestList::removeGuestLowersMealCount()
@@ -251,7 +206,7 @@ void TestGuestList::removeGuestLowersMealCount()
     list.removeGuest(0);
     QCOMPARE(q(list.meals().at(1)), QString("Chicken").leftJustified(20) + "    1");
     QCOMPARE(list.guestsWithMeal(), 1);
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 void TestGuestList::removeAndRenameMeal()
@@ -268,13 +223,13 @@ void TestGuestList::removeAndRenameMeal()
     QCOMPARE(mealCount(list.meals().at(0)), 3);
     for (int p = 0; p < 3; ++p)
         QCOMPARE(q(guestMeal(list.guests().at(size_t(p)))), QString("Trout").leftJustified(20));
-    checkInvariants(list);
+    checkInvariants(list.state());
 
     list.removeMeal(list.findMeal("Trout"));
     QCOMPARE(list.guestsWithMeal(), 1);
     QCOMPARE(list.guestsWithoutMeal(), 3);
     QCOMPARE(list.mealsOnOffer(), 1);
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 void TestGuestList::renameMealWithSameNamedGuests()
@@ -288,9 +243,9 @@ void TestGuestList::renameMealWithSameNamedGuests()
     list.addGuest("Other", -1, 9);
     list.addGuest("Smith", 1, 4);
     list.renameMeal(list.findMeal("Apple"), "Zzz");
-    checkInvariants(list);
+    checkInvariants(list.state());
     list.removeMeal(list.findMeal("Zest"));
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 void TestGuestList::findByComparisonKey_data()
@@ -333,7 +288,7 @@ void TestGuestList::resetKeepsStalePositions()
     QVERIFY(!list.dataChanged());
     list.addGuest("Cy", -1, 12);
     QCOMPARE(int(list.table(12)[1]), 0);
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 void TestGuestList::headingMarksChanged()
@@ -403,12 +358,12 @@ void TestGuestList::randomOperationsKeepInvariants()
                 list.addReserve(randomName());
         }
         if (step % 50 == 0) {
-            checkInvariants(list);
+            checkInvariants(list.state());
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QString("invariants broken after step %1").arg(step)));
         }
     }
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 void TestGuestList::rebuildRepairsLines()
@@ -444,10 +399,10 @@ void TestGuestList::rebuildRepairsLines()
     // The repaired list behaves like any other.
     GuestList list;
     list.replaceAll(s);
-    checkInvariants(list);
+    checkInvariants(list.state());
     list.addMeal("Trout", 0);
     list.removeGuest(list.findGuest("Amy"));
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 void TestGuestList::mealCountStaysInItsColumns()
@@ -462,7 +417,7 @@ void TestGuestList::mealCountStaysInItsColumns()
     QCOMPARE(list.guestsAtTable(kMaxTable), kTableCapacity);
     QVERIFY(list.mealFull(0));
     QCOMPARE(q(list.meals().at(0)), QString("Fish").leftJustified(20) + " 9999");
-    checkInvariants(list);
+    checkInvariants(list.state());
     list.removeGuest(0);
     QVERIFY(!list.mealFull(0));
 
@@ -489,7 +444,7 @@ void TestGuestList::mealCountStaysInItsColumns()
     QCOMPARE(s.guestsWithoutMeal, 1);
     QVERIFY(isBlank(guestMeal(s.guests[size_t(kMaxMealGuests)]))); // the last of the Fish guests
     list.replaceAll(s);
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 void TestGuestList::sameNamesAndCaseTwinMeals()
@@ -532,12 +487,12 @@ void TestGuestList::sameNamesAndCaseTwinMeals()
         if (!view.inStep())
             QFAIL(qPrintable(QString("the view lost step after step %1").arg(step)));
         if (step % 25 == 0) {
-            checkInvariants(list);
+            checkInvariants(list.state());
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QString("invariants broken after step %1").arg(step)));
         }
     }
-    checkInvariants(list);
+    checkInvariants(list.state());
     list.removeObserver(&view);
 }
 
@@ -646,7 +601,7 @@ void TestGuestList::consistencyCheckFindsEachFault()
     QVERIFY(derivedDataConsistent(s));
     GuestList list;
     list.replaceAll(s);
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 // A meal many guests share is renamed or removed in place: the views hear of
@@ -695,7 +650,7 @@ void TestGuestList::mealRenameTellsViewsOnce()
     for (int p : had)
         QCOMPARE(q(guestMeal(list.guests()[size_t(p)])), QString("Trout").leftJustified(20));
     QCOMPARE(mealCount(list.meals()[size_t(list.findMeal("Trout"))]), 100);
-    checkInvariants(list);
+    checkInvariants(list.state());
     const ListState renamed = list.state();
     // Undo and redo, too, rewrite the lines in place and tell the views once.
     history.undo();
@@ -712,7 +667,7 @@ void TestGuestList::mealRenameTellsViewsOnce()
     QCOMPARE(view.ranges, 4);
     QVERIFY(view.inStep());
     QCOMPARE(list.guestsWithoutMeal(), 200);
-    checkInvariants(list);
+    checkInvariants(list.state());
     list.removeObserver(&view);
 }
 
@@ -805,7 +760,7 @@ void TestGuestList::bulkAddMatchesOneByOne()
     QCOMPARE(bulk.addGuests(batch), taken);
     QVERIFY(taken > 0);
     compareLists(bulk, plain);
-    checkInvariants(bulk);
+    checkInvariants(bulk.state());
     QVERIFY(view.inStep());
     QCOMPARE(seen.whole, 1);
     QCOMPARE(seen.done, 1);
@@ -894,7 +849,7 @@ void TestGuestList::guardsHoldInEveryBuild()
     if (done) {
         QVERIFY(list.dataChanged());
         QCOMPARE(history.size(), size_t(1));
-        checkInvariants(list);
+        checkInvariants(list.state());
         return;
     }
     // Refused: nothing changed, nobody was told of a change, no step recorded.
@@ -902,7 +857,7 @@ void TestGuestList::guardsHoldInEveryBuild()
     QVERIFY(!list.dataChanged());
     QCOMPARE(seen.inserted + seen.removed + seen.replaced + seen.whole + seen.done, 0);
     QCOMPARE(history.size(), size_t(0));
-    checkInvariants(list);
+    checkInvariants(list.state());
 }
 
 QTEST_APPLESS_MAIN(TestGuestList)
