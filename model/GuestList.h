@@ -70,7 +70,8 @@ public:
     int reserveCount() const { return int(s_.reserves.size()); }
     int mealsOnOffer() const { return int(s_.meals.size()); }
     const TableRecord &table(int t) const { return s_.table(t); }
-    int guestsAtTable(int t) const { return s_.table(t)[0]; }
+    // 0 for a number that names no table (0 is "no table").
+    int guestsAtTable(int t) const { return t >= 1 && t <= kTableRecords ? s_.table(t)[0] : 0; }
     // True when the meal line at position already counts kMaxMealGuests guests,
     // the most its four columns can show: it can take no further guest.
     bool mealFull(int position) const;

@@ -12,6 +12,11 @@
 #include <memory>
 #include <random>
 
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (its header comes only with clang).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 using namespace corv;
 
 namespace {
@@ -23,7 +28,12 @@ QString q(const std::string &s)
 
 size_t heapInUse()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer has an allocator of its own, which mallinfo2 knows nothing of.
+    return __sanitizer_get_current_allocated_bytes();
+#else
     return mallinfo2().uordblks;
+#endif
 }
 
 // Everything a list file holds, plus the flag: what "the same list" means here.

@@ -79,7 +79,7 @@ void TestOpenRequest::judgesReceivedBytes_data()
     QTest::newRow("bytes after the path") << tag + "00008\n/a/b.LSTX" << req::Status::Invalid << QByteArray();
     QTest::newRow("relative path") << tag + "00007\nb.LST/a" << req::Status::Invalid << QByteArray();
     QTest::newRow("relative path, early") << tag + "00007\nb" << req::Status::Invalid << QByteArray();
-    QTest::newRow("NUL in path") << tag + QByteArray("00005\n/a\0bc", 31) << req::Status::Invalid << QByteArray();
+    QTest::newRow("NUL in path") << tag + QByteArray("00005\n/a\0bc", 11) << req::Status::Invalid << QByteArray();
 }
 
 void TestOpenRequest::judgesReceivedBytes()

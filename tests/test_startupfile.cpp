@@ -334,7 +334,7 @@ void TestStartupFile::recentListsSurviveADamagedSettingsFile_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe[[[\x01=\n==", 13) << QStringList{};
+    QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe[[[\x01=\n==", 11) << QStringList{};
     QTest::newRow("unclosed section") << QByteArray("[RecentLists\nfiles=/a.LST\n") << QStringList{};
     QTest::newRow("a number") << QByteArray("[RecentLists]\nfiles=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n")
                               << QStringList{};
