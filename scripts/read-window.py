@@ -5,6 +5,7 @@ File menu lists, or opens the help and prints its first heading.
 
     read-window.py recent "1 party.LST"   waits until File lists that recent item
     read-window.py totals                 prints the totals panel: Guests=3 Tables=2 ...
+    read-window.py list "Guest List"      prints that list's lines, one a line, as they are read out
     read-window.py help                   Help > Help, prints the help window's heading
     read-window.py quit                   File > Quit
 """
@@ -98,6 +99,12 @@ def main():
                         value = r.getTarget(0).name
             shown.append("%s=%s" % (caption.replace(" ", ""), value))
         print(" ".join(shown))
+    elif mode == "list":
+        box = wait_for("list " + sys.argv[2], lambda: first(window, lambda n: n.getRole() == pyatspi.ROLE_LIST
+                                                           and n.name == sys.argv[2]))
+        for i in range(box.childCount):
+            row = box.getChildAtIndex(i)
+            print(row.name if row is not None and row.getRole() == pyatspi.ROLE_LIST_ITEM else "?")
     elif mode == "help":
         def help_item():
             menu = first(app, lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name.replace("&", "") == "Help")

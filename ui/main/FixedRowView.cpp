@@ -1,5 +1,7 @@
 #include "ui/main/FixedRowView.h"
 
+#include "ui/main/ListAccessible.h"
+
 #include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +19,8 @@ FixedRowView::FixedRowView(int rowPixels, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Qt's own bridge knows only its list views: a screen reader gets our rows from here.
+    ListAccessible::install();
 }
 
 void FixedRowView::setModel(QAbstractItemModel *model)
@@ -241,6 +245,18 @@ void FixedRowView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bo
         QAccessible::updateAccessibility(&event);
     }
 #endif
+}
+
+void FixedRowView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    ListAccessible::announceSelection(this, selected, deselected);
+}
+
+void FixedRowView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    ListAccessible::announceCurrent(this, current);
 }
 
 void FixedRowView::resizeEvent(QResizeEvent *event)
