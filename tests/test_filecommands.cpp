@@ -158,6 +158,7 @@ private slots:
     void cleanup();
 
     void saveWritesTheList();
+    void saveThroughALinkKeepsTheLink();
     void saveWithEmptyListsShowsNothing();
     void promptsSaveEvenEmptyLists_data();
     void promptsSaveEvenEmptyLists();
@@ -224,6 +225,27 @@ void TestFileCommands::saveWritesTheList()
     commands.save();
     QCOMPARE(files.requests().last().initialName, path("dinner.LST"));
     QCOMPARE(readFile(path("dinner.LST")), bytesOf(list.state()));
+}
+
+void TestFileCommands::saveThroughALinkKeepsTheLink()
+{
+    ScriptedMessages messages;
+    ScriptedFileDialog files;
+    GuestList list;
+    fill(list);
+    FileCommands commands(list, nullptr);
+    QVERIFY(QDir(dir_->path()).mkdir("lists"));
+    writeFile(path("lists/real.LST"), fixture("small.LST"));
+    QVERIFY(QFile::link(path("lists/real.LST"), path("link.LST")));
+
+    files.script({path("link.LST")});
+    commands.save();
+    QVERIFY(messages.asked().isEmpty());
+    QVERIFY(!list.dataChanged());
+    // The link still points where it did; the file it points to holds the list.
+    QCOMPARE(QFileInfo(path("link.LST")).symLinkTarget(), path("lists/real.LST"));
+    QCOMPARE(readFile(path("lists/real.LST")), bytesOf(list.state()));
+    QCOMPARE(QDir(path("lists")).entryList(QDir::Files | QDir::Hidden), QStringList{"real.LST"});
 }
 
 void TestFileCommands::saveWithEmptyListsShowsNothing()
