@@ -598,7 +598,7 @@ int GuestList::addGuests(const std::vector<NewGuest> &entries)
         o->listAboutToBeReplaced();
 
     // Equal lines keep the order one insertion after another gives: the old ones first.
-    std::stable_sort(added.begin(), added.end(), lineLess);
+    sortLines(added);
     auto &old = s_.guests;
     std::vector<std::string> merged;
     merged.reserve(old.size() + added.size());

@@ -134,12 +134,25 @@ int mealCount(std::string_view mealLine)
     return int(leadingNumber(column(mealLine, kMealCountColumn, 4)));
 }
 
+namespace {
+// Appends text cut or blank-padded to width, without a text of its own.
+void appendFitted(std::string &out, std::string_view text, size_t width)
+{
+    const size_t n = std::min(text.size(), width);
+    out.append(text.data(), n);
+    out.append(width - n, ' ');
+}
+} // namespace
+
 std::string makeGuestLine(std::string_view name, std::string_view mealField, int table)
 {
-    std::string line = fitText(name, kNameWidth);
-    line += "   ";
-    line += fitText(mealField, kMealWidth);
-    line += "   ";
+    // Built in place: long lists are made of tens of thousands of these.
+    std::string line;
+    line.reserve(size_t(kGuestLineWidth));
+    appendFitted(line, name, kNameWidth);
+    line.append(3, ' ');
+    appendFitted(line, mealField, kMealWidth);
+    line.append(3, ' ');
     line += table > 0 ? rightAlign(table, 2) : std::string("  ");
     return line;
 }

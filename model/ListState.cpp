@@ -31,6 +31,20 @@ bool lineLess(const std::string &a, const std::string &b)
     return compareLines(a, b) < 0;
 }
 
+// The first eight bytes of a line with ASCII letters folded, as one number whose
+// order never contradicts compareLines (a shorter line pads with 0).
+uint64_t foldedPrefix(const std::string &line)
+{
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        unsigned char c = i < line.size() ? static_cast<unsigned char>(line[i]) : 0;
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        key = (key << 8) | c;
+    }
+    return key;
+}
+
 // A fixed-width field of a line without copying it: the line's own bytes when
 // they cover the field, else a blank-padded copy in `buf` (at least `width` long).
 std::string_view fieldOf(std::string_view line, size_t from, size_t width, char *buf)
@@ -138,6 +152,28 @@ Derived derive(const ListState &s)
 
 } // namespace
 
+void sortLines(std::vector<std::string> &lines)
+{
+    struct Entry {
+        uint64_t key;
+        uint32_t at;
+    };
+    std::vector<Entry> order(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        order[i] = {foldedPrefix(lines[i]), uint32_t(i)};
+    std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        const int c = compareLines(lines[a.at], lines[b.at]);
+        return c != 0 ? c < 0 : a.at < b.at;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(lines.size());
+    for (const Entry &e : order)
+        sorted.push_back(std::move(lines[e.at]));
+    lines = std::move(sorted);
+}
+
 void rebuildDerived(ListState &s)
 {
     // A meal line without a name offers nothing: a guest's blank meal field means
@@ -180,7 +216,7 @@ void rebuildDerived(ListState &s)
     }
 
     for (auto *list : {&s.guests, &s.reserves, &s.meals})
-        std::stable_sort(list->begin(), list->end(), lineLess);
+        sortLines(*list);
 
     // Guests past a table's capacity lose their seat rather than overrun the index,
     // and guests past what a meal line can count lose their meal.
@@ -198,7 +234,7 @@ void rebuildDerived(ListState &s)
             if (unseat || unserve)
                 g = makeGuestLine(guestName(g), unserve ? std::string_view() : meal.text, unseat ? 0 : t);
         }
-        std::stable_sort(s.guests.begin(), s.guests.end(), lineLess);
+        sortLines(s.guests);
         d = derive(s);
     }
 

@@ -47,6 +47,10 @@ struct ListState {
     const std::vector<std::string> &lines(ListKind kind) const;
 };
 
+// Puts lines in the order of the sorted lists (compareLines); equal lines keep
+// their order. Quicker than a plain stable sort by comparing a folded prefix first.
+void sortLines(std::vector<std::string> &lines);
+
 // Repairs a list read from a file: meal lines without a name are dropped, table
 // fields that are not a table number 1-99 are rewritten or cleared, a meal no
 // meal line offers gets one (while there is room), guests past a table's

@@ -141,6 +141,7 @@ private slots:
     void consistencyCheckFindsEachFault_data();
     void consistencyCheckFindsEachFault();
     void mealRenameTellsViewsOnce();
+    void sortLinesMatchesAStableSort();
     void bulkAddMatchesOneByOne_data();
     void bulkAddMatchesOneByOne();
     void mealCountStaysInItsColumns();
@@ -669,6 +670,35 @@ void TestGuestList::mealRenameTellsViewsOnce()
     QCOMPARE(list.guestsWithoutMeal(), 200);
     checkInvariants(list.state());
     list.removeObserver(&view);
+}
+
+// The quick sort of long lists must give exactly the order of a plain stable
+// sort by the one collation: case twins, short lines, equal lines, any byte.
+void TestGuestList::sortLinesMatchesAStableSort()
+{
+    std::mt19937 rng(31);
+    const std::string alphabet = std::string("aAbB zZ-9") + char(0) + char(0xE9) + char(0xC9);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 400; ++i) {
+            std::string line;
+            const int n = int(rng() % 12);
+            for (int k = 0; k < n; ++k)
+                line.push_back(alphabet[rng() % alphabet.size()]);
+            lines.push_back(line);
+        }
+        // Equal lines tagged apart only by where they stood, to see that they keep their order.
+        std::vector<std::pair<std::string, int>> tagged;
+        for (size_t i = 0; i < lines.size(); ++i)
+            tagged.emplace_back(lines[i], int(i));
+        std::stable_sort(tagged.begin(), tagged.end(),
+                         [](const auto &a, const auto &b) { return compareLines(a.first, b.first) < 0; });
+        std::vector<std::string> expected;
+        for (const auto &t : tagged)
+            expected.push_back(t.first);
+        sortLines(lines);
+        QCOMPARE(lines, expected);
+    }
 }
 
 void TestGuestList::bulkAddMatchesOneByOne_data()
