@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace corv;
 
 namespace {
@@ -22,12 +24,20 @@ void buildKind(benchmark::State &state, ReportKind kind)
     const ListState list = bench::benchList(int(state.range(0)));
     ReportSelection selection;
     selection.kind = kind;
-    ReportState report;
+    int lines = 0;
+    // A first build: nothing left from an earlier report to reuse.
     for (auto _ : state) {
-        buildReport(list, selection, CalendarDate{2026, 12, 22}, report);
-        benchmark::DoNotOptimize(report.lineCount);
+        state.PauseTiming();
+        auto report = std::make_unique<ReportState>();
+        state.ResumeTiming();
+        buildReport(list, selection, CalendarDate{2026, 12, 22}, *report);
+        benchmark::DoNotOptimize(report->lineCount);
+        state.PauseTiming();
+        lines = report->lineCount;
+        report.reset();
+        state.ResumeTiming();
     }
-    state.counters["lines"] = report.lineCount;
+    state.counters["lines"] = lines;
 }
 
 } // namespace

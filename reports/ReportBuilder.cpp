@@ -50,6 +50,8 @@ bool blankMeal(std::string_view guest)
 // Whether the meal field of a guest line (blank-padded) is exactly `meal` (20 characters).
 bool mealIs(std::string_view guest, std::string_view meal)
 {
+    if (guest.size() >= size_t(kMealColumn + kMealWidth))
+        return guest.compare(size_t(kMealColumn), size_t(kMealWidth), meal) == 0;
     for (size_t i = 0; i < size_t(kMealWidth); ++i) {
         const size_t at = size_t(kMealColumn) + i;
         if ((at < guest.size() ? guest[at] : ' ') != meal[i])
@@ -93,6 +95,7 @@ public:
             summary();
             break;
         }
+        report_.lines.resize(used_);
     }
 
 private:
@@ -100,7 +103,7 @@ private:
     {
         report_.pageCount = 0;
         report_.lineCount = 0;
-        report_.lines.clear();
+        used_ = 0; // the last build's lines are written over, their text kept for reuse
         // About one line per guest, a few per page and table: room for all at once.
         report_.lines.reserve(list_.guests.size() + list_.guests.size() / 16 + list_.reserves.size() + 2048);
         currentGroup_ = 1;
@@ -162,22 +165,47 @@ private:
         }
     }
 
-    void append(const ReportLine &line)
+    // The next stored line: one left from the last build where there is one, so
+    // that its fields take the new text without new allocations.
+    ReportLine &slot()
     {
-        report_.lines.push_back(line);
-        report_.lineCount = int(report_.lines.size());
+        auto &lines = report_.lines;
+        if (used_ == lines.size())
+            lines.emplace_back();
+        return lines[used_++];
     }
 
-    void append(ReportLine &&line)
+    void append(const ReportLine &line)
     {
-        report_.lines.push_back(std::move(line));
-        report_.lineCount = int(report_.lines.size());
+        slot() = line;
+        report_.lineCount = int(used_);
+    }
+
+    // A line of this kind appended with every field blank, to be filled in place.
+    ReportLine &fresh(char code)
+    {
+        ReportLine &line = slot();
+        line.code = code;
+        line.mark = ' ';
+        line.name.assign(30, ' ');
+        line.meal.assign(20, ' ');
+        line.count1.assign(4, ' ');
+        line.count2.assign(4, ' ');
+        line.table.assign(2, ' ');
+        line.cells.clear();
+        report_.lineCount = int(used_);
+        return line;
     }
 
     void append(char code) { append(lineOf(code)); }
 
     // The end mark sits in the slot after the last line and is not counted.
-    void appendEndMark() { report_.lines.push_back(lineOf('*')); }
+    void appendEndMark()
+    {
+        const int counted = report_.lineCount;
+        fresh('*');
+        report_.lineCount = counted;
+    }
 
     void appendLegend()
     {
@@ -204,7 +232,7 @@ private:
                 continue;
             if (linesOnPage_ > kNewPageLines)
                 startPage();
-            ReportLine q = lineOf('Q');
+            ReportLine &q = fresh('Q');
             setField(q.name, g, 0, kNameWidth);
             if (table == 0) {
                 q.mark = '*';
@@ -219,7 +247,6 @@ private:
             } else {
                 setField(q.meal, g, kMealColumn, kMealWidth);
             }
-            append(std::move(q));
             ++linesOnPage_;
         }
         ensurePage();
@@ -240,9 +267,8 @@ private:
         for (const std::string &r : list_.reserves) {
             if (linesOnPage_ > kNewPageLines)
                 startPage();
-            ReportLine t = lineOf('T');
+            ReportLine &t = fresh('T');
             setField(t.name, r, 0, kNameWidth);
-            append(std::move(t));
             ++linesOnPage_;
         }
         ensurePage();
@@ -284,7 +310,7 @@ private:
                 const std::string_view guest = (position >= 0 && size_t(position) < list_.guests.size())
                                                    ? std::string_view(list_.guests[size_t(position)])
                                                    : std::string_view();
-                ReportLine r = lineOf('R');
+                ReportLine &r = fresh('R');
                 setField(r.name, guest, 0, kNameWidth);
                 if (blankMeal(guest)) {
                     r.mark = '*';
@@ -294,7 +320,6 @@ private:
                     setField(r.meal, guest, kMealColumn, kMealWidth);
                     ++withMeal;
                 }
-                append(std::move(r));
                 ++linesOnPage_;
             }
             append('[');
@@ -365,7 +390,7 @@ private:
                 const std::string &g = list_.guests[size_t(p)];
                 if (linesOnPage_ > kMealPageLines)
                     startPage();
-                ReportLine s = lineOf('S');
+                ReportLine &s = fresh('S');
                 setField(s.name, g, 0, kNameWidth);
                 const int table = guestTable(g);
                 if (table == 0) {
@@ -375,7 +400,6 @@ private:
                     s.mark = ' ';
                     s.table = number2(table);
                 }
-                append(std::move(s));
                 ++linesOnPage_;
                 ++listed;
             }
@@ -426,6 +450,7 @@ private:
     ReportState &report_;
     std::vector<ReportLine> template_;
     int templateLength_ = 7;
+    size_t used_ = 0;
     int linesOnPage_ = 0;
     int currentGroup_ = 1;
 };

@@ -118,6 +118,7 @@ private slots:
     void emptyBodyKeepsItsHeader();
     void growsPastTwoThousandLines();
     void longNumbersShownWhole();
+    void rebuildingReusesNothingStale();
     void bodyLinesReadEveryGuestField_data();
     void bodyLinesReadEveryGuestField();
 };
@@ -502,6 +503,36 @@ void TestReportBuilder::longNumbersShownWhole()
     QCOMPARE(q(linesOf(summary, 'U').front().count1), QStringLiteral("12345"));
     QCOMPARE(q(linesOf(summary, 'Y').front().count1), QStringLiteral("12345"));
     QCOMPARE(q(linesOf(summary, 'V').front().count1), QStringLiteral("   0"));
+}
+
+// A build writes over the lines of the one before it: what it leaves must be
+// exactly what a build into an empty report state leaves, longer or shorter.
+void TestReportBuilder::rebuildingReusesNothingStale()
+{
+    ListBuilder b;
+    b.meal("Fish").meal("Veal");
+    b.guests(130, "Fisher", "Fish", 3).guests(70, "Walker", "", 0).guests(20, "Vance", "Veal", 0);
+    b.reserve("Zed");
+    const ListState &list = b.done();
+    auto same = [](const ReportState &a, const ReportState &c) {
+        if (a.lines.size() != c.lines.size() || a.lineCount != c.lineCount || a.pageCount != c.pageCount)
+            return false;
+        for (size_t i = 0; i < a.lines.size(); ++i) {
+            const ReportLine &x = a.lines[i], &y = c.lines[i];
+            if (x.code != y.code || x.mark != y.mark || x.name != y.name || x.meal != y.meal || x.count1 != y.count1 ||
+                x.count2 != y.count2 || x.table != y.table || x.cells != y.cells)
+                return false;
+        }
+        return true;
+    };
+    ReportState reused;
+    for (ReportKind kind : {ReportKind::GuestList, ReportKind::Summary, ReportKind::MealList, ReportKind::ReserveList,
+                            ReportKind::TableList, ReportKind::GuestsWithoutMeal, ReportKind::GuestList}) {
+        ReportSelection sel;
+        sel.kind = kind;
+        buildReport(list, sel, kDay, reused);
+        QVERIFY2(same(reused, build(list, kind)), qPrintable(QString::number(int(kind))));
+    }
 }
 
 void TestReportBuilder::bodyLinesReadEveryGuestField_data()
