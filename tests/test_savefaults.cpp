@@ -350,7 +350,13 @@ void TestSaveFaults::asAnOrdinaryUser()
     env.remove(QStringLiteral("XDG_RUNTIME_DIR")); // root's, which nobody may not use
     env.remove(QStringLiteral("LD_PRELOAD"));
     helper.setProcessEnvironment(env);
-    QStringList command{QStringLiteral(CORV_SAVE_HELPER), target, QStringLiteral("40")};
+    // A copy the other user can reach, wherever the build folder lies (a clone
+    // under /root is closed to nobody).
+    const QString program = path("save_helper");
+    QVERIFY(QFile::copy(QStringLiteral(CORV_SAVE_HELPER), program));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                               QFile::ExeOther));
+    QStringList command{program, target, QStringLiteral("40")};
     if (root)
         command = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups"} + command;
     helper.start(root ? QStringLiteral("setpriv") : command.takeFirst(), command);
