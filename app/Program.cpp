@@ -150,7 +150,7 @@ void Program::wireCommands()
     };
     c.report = [this, w] {
         if (!listIsEmpty())
-            openReportWindow(list_, w);
+            openReportWindow(list_, report_, reportWindow_, w);
     };
     c.seatUnseated = [this, w] {
         if (list_.guestsWithoutTable() == 0) {

@@ -6,7 +6,9 @@
 #include "model/EditHistory.h"
 #include "model/EditState.h"
 #include "model/GuestList.h"
+#include "reports/ReportSession.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,7 @@ class ReserveOffer;
 class FileHandoffServer;
 class RecentLists;
 class WFORM;
+class WPRT;
 
 class Program {
 public:
@@ -52,6 +55,8 @@ private:
     GuestList list_;
     EditHistory history_{list_}; // records every change of list_
     EditState edit_;
+    ReportSession report_; // outlives the preview window
+    QPointer<WPRT> reportWindow_;
     std::unique_ptr<WFORM> window_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<ReserveOffer> reserveOffer_;

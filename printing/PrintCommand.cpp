@@ -118,7 +118,8 @@ void runPrintCommand(PrintRequest &request)
 {
     if (!request.report || !request.drawing)
         return;
-    PrintValues &values = printValues();
+    PrintValues scratch;
+    PrintValues &values = request.values ? *request.values : scratch;
 
     {
         WPRPG dialog(request.report->pageCount, values, request.preview);

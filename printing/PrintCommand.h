@@ -13,6 +13,8 @@ class QWidget;
 
 namespace corv {
 
+struct PrintValues;
+
 struct PrintRequest {
     QWidget *preview = nullptr; // parent of the dialogs; shows the hourglass
     const ReportState *report = nullptr;
@@ -21,6 +23,7 @@ struct PrintRequest {
     DrawingSurface *previewSurface = nullptr; // for computeLayout after switching back
     int *firstShownLine = nullptr;            // borrowed for the run, restored afterwards
     int *lastShownLine = nullptr;
+    PrintValues *values = nullptr; // kept between runs; null: a fresh set for this run
 
     // The rest has working defaults; tests change them.
     int printingDialogMs = 2000;       // how long the printing dialog stays at a page break
@@ -32,7 +35,6 @@ struct PrintRequest {
 void runPrintCommand(PrintRequest &request);
 
 struct LineRange;
-struct PrintValues;
 
 // The lines of a range on the request's printer (or its PDF file), with the
 // drawing device switched to the printer and back. `atPageBreak` runs at every

@@ -1,5 +1,5 @@
 // The values the Print command shares with its two dialogs. They live as long as
-// the program runs.
+// the report session that holds them.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,5 @@ struct PrintValues {
     int16_t printToPage = 0;   // 0 after the page range dialog was cancelled
     char cancelPrinting = 'n'; // 'y' once Cancel was pressed in the printing dialog
 };
-
-// The program's one set.
-PrintValues &printValues();
 
 } // namespace corv

@@ -31,7 +31,8 @@ void runSavePdfCommand(PrintRequest &request)
 {
     if (!request.report || !request.drawing)
         return;
-    PrintValues &values = printValues();
+    PrintValues fresh;
+    PrintValues &values = request.values ? *request.values : fresh;
     {
         WPRPG dialog(request.report->pageCount, values, request.preview);
         dialog.exec();

@@ -1,7 +1,9 @@
 // The report state that outlives the preview window: the selection, the built
-// report, the drawing state and the texts the report was built with.
+// report, the drawing state, the texts the report was built with and the print
+// values. The program owns one; a test may build as many as it likes.
 #pragma once
 
+#include "printing/PrintValues.h"
 #include "reports/ReportTypes.h"
 
 namespace corv {
@@ -11,9 +13,7 @@ struct ReportSession {
     ReportState report;
     DrawingState drawing;
     ReportTexts texts; // heading, title and date of the last build
+    PrintValues print; // the page range asked for last and the printing dialog's answer
 };
-
-// The one session of the running program.
-ReportSession &reportSession();
 
 } // namespace corv

@@ -213,6 +213,7 @@ PrintRequest WPRT::printRequest()
     request.previewSurface = &surface_;
     request.firstShownLine = &firstShown_;
     request.lastShownLine = &lastShown_;
+    request.values = &session_.print;
     if (printHook_)
         printHook_(request);
     return request;
@@ -255,14 +256,13 @@ void WPRT::drawShownLines()
     pb_->update();
 }
 
-WPRT *openReportWindow(GuestList &list, QWidget *mainWindow)
+WPRT *openReportWindow(GuestList &list, ReportSession &session, QPointer<WPRT> &open, QWidget *mainWindow)
 {
-    static QPointer<WPRT> open;
     if (open) {
         open->raise();
         open->activateWindow();
     } else {
-        open = new WPRT(list, reportSession(), mainWindow);
+        open = new WPRT(list, session, mainWindow);
         open->show();
     }
     // Format starts as soon as the window is up, as if Enter reached pFormat.

@@ -7,6 +7,7 @@
 #include "reports/PreviewSurface.h"
 #include "reports/ReportSession.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -70,8 +71,9 @@ private:
     PreviewSurface surface_;
 };
 
-// The main window's Report command: opens the preview window (or brings the
-// open one to the front) and starts its Format at once. Not modal.
-WPRT *openReportWindow(GuestList &list, QWidget *mainWindow);
+// The main window's Report command: opens the preview window on the session (or
+// brings the one open, kept in `open`, to the front) and starts its Format at
+// once. Not modal.
+WPRT *openReportWindow(GuestList &list, ReportSession &session, QPointer<WPRT> &open, QWidget *mainWindow);
 
 } // namespace corv

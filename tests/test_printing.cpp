@@ -252,6 +252,7 @@ struct Fixture {
     QWidget preview;
     int firstShown = 26;
     int lastShown = 50;
+    PrintValues values;
     PrintRequest request;
 
     Fixture()
@@ -279,6 +280,7 @@ struct Fixture {
         request.previewSurface = &previewSurface;
         request.firstShownLine = &firstShown;
         request.lastShownLine = &lastShown;
+        request.values = &values;
         request.printingDialogMs = 10;
     }
 };
@@ -390,7 +392,7 @@ void TestPrinting::pageRangeToFile()
     answerRange("2", "3");
     runPrintCommand(f.request);
 
-    QCOMPARE(printValues().printFromPage, int16_t(2));
+    QCOMPARE(f.values.printFromPage, int16_t(2));
     QCOMPARE(pdfPages(f.request.outputFile), 2);
     const QList<PageContent> pages = pagesOf(f.report);
     verifyPrintedPage(f.request.outputFile, 1, pages[1], guestsExcept(pages, 2));
@@ -410,7 +412,7 @@ void TestPrinting::cancelInPageRangeDialogChangesNothing()
     });
     runPrintCommand(f.request);
 
-    QCOMPARE(printValues().printToPage, int16_t(0));
+    QCOMPARE(f.values.printToPage, int16_t(0));
     QVERIFY(messages.asked().isEmpty());
     QVERIFY(!QFile::exists(f.request.outputFile));
     QCOMPARE(f.firstShown, 26);

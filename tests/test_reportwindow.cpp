@@ -59,12 +59,19 @@ template <typename T = QWidget> T *child(QWidget *w, const char *name)
     return w->findChild<T *>(QString::fromLatin1(name));
 }
 
+// What the program keeps for its Report command: the session and the open window.
+struct Reports {
+    ReportSession session;
+    QPointer<WPRT> open;
+    WPRT *command(GuestList &list) { return openReportWindow(list, session, open, nullptr); }
+};
+
 // Opens the window as the main window's Report command does and answers its
 // first report dialog.
-QPointer<WPRT> openWith(GuestList &list, int option, bool ok = true)
+QPointer<WPRT> openWith(Reports &reports, GuestList &list, int option, bool ok = true)
 {
     answerDialog(option, ok);
-    QPointer<WPRT> w = openReportWindow(list, nullptr);
+    QPointer<WPRT> w = reports.command(list);
     if (ok)
         if (!QTest::qWaitFor([&w] { return w && w->showsReport(); }, 10000))
             qWarning("the report window shows no report");
@@ -124,11 +131,13 @@ private slots:
 
 private:
     std::unique_ptr<FixedDate> date_;
+    std::unique_ptr<Reports> reports_;
 };
 
 void TestReportWindow::init()
 {
     date_ = std::make_unique<FixedDate>(CalendarDate{2009, 3, 7});
+    reports_ = std::make_unique<Reports>();
 }
 
 void TestReportWindow::cleanup()
@@ -145,7 +154,7 @@ void TestReportWindow::opening()
 {
     GuestList list;
     addReserves(list, 3);
-    ReportSelection &selection = reportSession().selection;
+    ReportSelection &selection = reports_->session.selection;
     selection = {ReportKind::TableList, 3, 7, 2};
 
     // What the first dialog is opened with.
@@ -154,7 +163,7 @@ void TestReportWindow::opening()
         seen = selection;
         QTest::mouseClick(child<QPushButton>(d, "pOk"), Qt::LeftButton);
     });
-    QPointer<WPRT> w = openReportWindow(list, nullptr);
+    QPointer<WPRT> w = reports_->command(list);
     QTRY_VERIFY(w->showsReport());
     QCOMPARE(seen.kind, ReportKind::NotChosen);
     QCOMPARE(seen.firstTable, 1);
@@ -179,9 +188,9 @@ void TestReportWindow::opening()
     QVERIFY(w->rect().contains(child(w, "VScroll1")->geometry()));
 
     // OK without a click: the Summary's body, dated from the date service.
-    QCOMPARE(reportSession().report.lines.back().code, '*');
-    QCOMPARE(reportSession().report.line(7).code, 'U');
-    QCOMPARE(QString::fromStdString(reportSession().texts.date), QStringLiteral("03/07/09"));
+    QCOMPARE(reports_->session.report.lines.back().code, '*');
+    QCOMPARE(reports_->session.report.line(7).code, 'U');
+    QCOMPARE(QString::fromStdString(reports_->session.texts.date), QStringLiteral("03/07/09"));
     QCOMPARE(w->firstShownLine(), 1);
     QCOMPARE(w->lastShownLine(), 25);
     w->close();
@@ -191,9 +200,9 @@ void TestReportWindow::cancelOnOpeningCloses()
 {
     GuestList list;
     addReserves(list, 1);
-    QPointer<WPRT> w = openWith(list, kReserveList, false);
+    QPointer<WPRT> w = openWith(*reports_, list, kReserveList, false);
     QTRY_VERIFY(w.isNull());
-    QCOMPARE(reportSession().selection.kind, ReportKind::Cancelled);
+    QCOMPARE(reports_->session.selection.kind, ReportKind::Cancelled);
 }
 
 void TestReportWindow::pageCount_data()
@@ -210,7 +219,7 @@ void TestReportWindow::pageCount()
     QFETCH(QString, shown);
     GuestList list;
     addGuests(list, guests);
-    QPointer<WPRT> w = openWith(list, kGuestList);
+    QPointer<WPRT> w = openWith(*reports_, list, kGuestList);
     QVERIFY(w && w->showsReport());
     QCOMPARE(child<QLabel>(w, "npg")->text(), shown);
     w->close();
@@ -232,10 +241,10 @@ void TestReportWindow::scrollBarRules()
     QFETCH(bool, visible);
     GuestList list;
     addReserves(list, reserves);
-    QPointer<WPRT> w = openWith(list, kReserveList);
+    QPointer<WPRT> w = openWith(*reports_, list, kReserveList);
     QVERIFY(w && w->showsReport());
     auto *bar = child<QScrollBar>(w, "VScroll1");
-    QCOMPARE(reportSession().report.lineCount, reserves + 7);
+    QCOMPARE(reports_->session.report.lineCount, reserves + 7);
     QCOMPARE(bar->isVisible(), visible);
     if (visible) {
         QCOMPARE(bar->minimum(), 1);
@@ -251,10 +260,10 @@ void TestReportWindow::scrolling()
 {
     GuestList list;
     addGuests(list, 60);
-    QPointer<WPRT> w = openWith(list, kGuestList);
+    QPointer<WPRT> w = openWith(*reports_, list, kGuestList);
     QVERIFY(w && w->showsReport());
     auto *bar = child<QScrollBar>(w, "VScroll1");
-    const int lineCount = reportSession().report.lineCount;
+    const int lineCount = reports_->session.report.lineCount;
     // A full screen reaches far down the picture.
     QVERIFY(lowestInk(w->surface().picture()) > 300);
 
@@ -279,15 +288,15 @@ void TestReportWindow::formatBuildsAnother()
     GuestList list;
     addGuests(list, 60);
     addReserves(list, 2);
-    QPointer<WPRT> w = openWith(list, kGuestList);
+    QPointer<WPRT> w = openWith(*reports_, list, kGuestList);
     QVERIFY(w && w->showsReport());
     auto *bar = child<QScrollBar>(w, "VScroll1");
     bar->setValue(30);
 
     format(w, kReserveList);
-    QTRY_COMPARE(reportSession().selection.kind, ReportKind::ReserveList);
-    QTRY_COMPARE(reportSession().report.line(4).code, 'H');
-    QCOMPARE(QString::fromStdString(reportSession().report.title), QStringLiteral("Reserve List"));
+    QTRY_COMPARE(reports_->session.selection.kind, ReportKind::ReserveList);
+    QTRY_COMPARE(reports_->session.report.line(4).code, 'H');
+    QCOMPARE(QString::fromStdString(reports_->session.report.title), QStringLiteral("Reserve List"));
     QVERIFY(!bar->isVisible());
     QCOMPARE(w->firstShownLine(), 1);
     QCOMPARE(child<QLabel>(w, "npg")->text(), QStringLiteral(" 1"));
@@ -299,7 +308,7 @@ void TestReportWindow::formatCancelRebuildsPrevious()
     GuestList list;
     addReserves(list, 30);
     addGuests(list, 2);
-    QPointer<WPRT> w = openWith(list, kReserveList);
+    QPointer<WPRT> w = openWith(*reports_, list, kReserveList);
     QVERIFY(w && w->showsReport());
     auto *bar = child<QScrollBar>(w, "VScroll1");
     bar->setValue(10);
@@ -307,14 +316,14 @@ void TestReportWindow::formatCancelRebuildsPrevious()
 
     // The main window stays usable; the preview changes only at the next Format.
     list.addReserve("Another");
-    QCOMPARE(reportSession().report.lineCount, 37);
+    QCOMPARE(reports_->session.report.lineCount, 37);
 
     // A kind clicked and then cancelled: the previous report, rebuilt, from its first line.
     format(w, kGuestList, false);
-    QTRY_COMPARE(reportSession().report.lineCount, 38);
+    QTRY_COMPARE(reports_->session.report.lineCount, 38);
     QVERIFY(w);
-    QCOMPARE(reportSession().selection.kind, ReportKind::ReserveList);
-    QCOMPARE(reportSession().report.line(4).code, 'H');
+    QCOMPARE(reports_->session.selection.kind, ReportKind::ReserveList);
+    QCOMPARE(reports_->session.report.line(4).code, 'H');
     QCOMPARE(w->firstShownLine(), 1);
     QCOMPARE(bar->value(), 1);
     QCOMPARE(bar->maximum(), 38);
@@ -326,15 +335,15 @@ void TestReportWindow::nothingChosenStillCountsAsShown()
     // OK at once shows the Summary's body; a later Cancel keeps the window.
     GuestList list;
     addReserves(list, 1);
-    QPointer<WPRT> w = openWith(list, -1);
+    QPointer<WPRT> w = openWith(*reports_, list, -1);
     QVERIFY(w && w->showsReport());
-    QCOMPARE(reportSession().selection.kind, ReportKind::NotChosen);
+    QCOMPARE(reports_->session.selection.kind, ReportKind::NotChosen);
     format(w, -1, false);
-    QTRY_COMPARE(reportSession().selection.kind, ReportKind::NotChosen);
+    QTRY_COMPARE(reports_->session.selection.kind, ReportKind::NotChosen);
     deliverQueuedEvents();
     QVERIFY(w);
     QVERIFY(w->isVisible());
-    QCOMPARE(reportSession().report.line(7).code, 'U');
+    QCOMPARE(reports_->session.report.line(7).code, 'U');
     w->close();
 }
 
@@ -342,19 +351,19 @@ void TestReportWindow::exitKeepsTheSession()
 {
     GuestList list;
     addReserves(list, 2);
-    QPointer<WPRT> w = openWith(list, kReserveList);
+    QPointer<WPRT> w = openWith(*reports_, list, kReserveList);
     QVERIFY(w && w->showsReport());
     QTest::mouseClick(child<QPushButton>(w, "pExit"), Qt::LeftButton);
     QTRY_VERIFY(w.isNull());
-    QCOMPARE(reportSession().selection.kind, ReportKind::ReserveList);
-    QCOMPARE(reportSession().report.lineCount, 9);
+    QCOMPARE(reports_->session.selection.kind, ReportKind::ReserveList);
+    QCOMPARE(reports_->session.report.lineCount, 9);
 }
 
 void TestReportWindow::pictureSurvivesBeingCovered()
 {
     GuestList list;
     addGuests(list, 10);
-    QPointer<WPRT> w = openWith(list, kGuestList);
+    QPointer<WPRT> w = openWith(*reports_, list, kGuestList);
     QVERIFY(w && w->showsReport());
     QWidget *pb = child(w, "pb");
     const QImage before = pb->grab().toImage();
@@ -375,7 +384,7 @@ void TestReportWindow::secondReportCommandReusesTheWindow()
     GuestList list;
     addReserves(list, 2);
     addGuests(list, 2);
-    QPointer<WPRT> w = openWith(list, kReserveList);
+    QPointer<WPRT> w = openWith(*reports_, list, kReserveList);
     QVERIFY(w && w->showsReport());
 
     // The open window comes to the front and asks again, the last kind preselected.
@@ -384,11 +393,11 @@ void TestReportWindow::secondReportCommandReusesTheWindow()
         preselected = child<QRadioButton>(d, "prformat3")->isChecked();
         QTest::mouseClick(child<QPushButton>(d, "pCancel"), Qt::LeftButton);
     });
-    QCOMPARE(openReportWindow(list, nullptr), w.data());
+    QCOMPARE(reports_->command(list), w.data());
     QTRY_VERIFY(preselected);
     deliverQueuedEvents();
     QVERIFY(w);
-    QCOMPARE(reportSession().selection.kind, ReportKind::ReserveList);
+    QCOMPARE(reports_->session.selection.kind, ReportKind::ReserveList);
     w->close();
 }
 
@@ -408,11 +417,11 @@ void TestReportWindow::printLeavesThePreview()
     QFETCH(QString, button);
     GuestList list;
     addGuests(list, 60);
-    QPointer<WPRT> w = openWith(list, kGuestList);
+    QPointer<WPRT> w = openWith(*reports_, list, kGuestList);
     QVERIFY(w && w->showsReport());
     child<QScrollBar>(w, "VScroll1")->setValue(30);
     const QImage before = w->surface().picture().toImage();
-    const DrawingState drawing = reportSession().drawing;
+    const DrawingState drawing = reports_->session.drawing;
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
@@ -430,9 +439,9 @@ void TestReportWindow::printLeavesThePreview()
     // Same place, same picture, and the preview's own fonts and stops back.
     QCOMPARE(w->firstShownLine(), 30);
     QCOMPARE(w->surface().picture().toImage(), before);
-    QCOMPARE(reportSession().drawing.device, DrawingDevice::Preview);
-    QCOMPARE(reportSession().drawing.columnStops, drawing.columnStops);
-    QCOMPARE(reportSession().drawing.normalSize, 11.0);
+    QCOMPARE(reports_->session.drawing.device, DrawingDevice::Preview);
+    QCOMPARE(reports_->session.drawing.columnStops, drawing.columnStops);
+    QCOMPARE(reports_->session.drawing.normalSize, 11.0);
     w->close();
 }
 

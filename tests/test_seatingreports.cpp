@@ -85,6 +85,8 @@ QString pdfPageText(const QString &file, int page)
 // that every name is two words found on its own.
 struct Dinner {
     GuestList list;
+    ReportSession session;
+    QPointer<WPRT> open;
     Dinner()
     {
         list.setListHeading("Wedding Dinner");
@@ -437,7 +439,7 @@ void TestSeatingReports::placeCardsInPdf()
     } else {
         corv::test::FixedDate date({2026, 12, 22});
         chooseInReportDialog(7, "2", "9");
-        QPointer<WPRT> w = openReportWindow(d.list, nullptr);
+        QPointer<WPRT> w = openReportWindow(d.list, d.session, d.open, nullptr);
         QVERIFY(QTest::qWaitFor([&w] { return w && w->showsReport(); }, 10000));
         ScriptedFileDialog files;
         ScriptedMessages messages;
@@ -531,7 +533,7 @@ void TestSeatingReports::previewShowsCards()
     corv::test::FixedDate date({2026, 12, 22});
     Dinner d;
     chooseInReportDialog(option, "2", "2");
-    QPointer<WPRT> w = openReportWindow(d.list, nullptr);
+    QPointer<WPRT> w = openReportWindow(d.list, d.session, d.open, nullptr);
     QVERIFY(QTest::qWaitFor([&w] { return w && w->showsReport(); }, 10000));
     QCOMPARE(w->findChild<QLabel *>("npg")->text(), pages);
     // Three cards are fewer than 21 lines but taller than the picture: it scrolls.
