@@ -38,7 +38,7 @@ bool Program::start(const QString &file)
     }
     listenForHandedFiles();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        installHelpKey(*app);
+        help_.installKey(*app);
         QApplication::setWindowIcon(programIcon());
     }
 
@@ -110,7 +110,7 @@ void Program::loadMainWindow()
     window_->setWindowIcon(programIcon());
     list_.resetList();
     edit_.moveFlag = false;
-    registerHelpFile(helpFileFor(QCoreApplication::applicationDirPath()));
+    help_.setFile(helpFileFor(QCoreApplication::applicationDirPath()));
     files_ = std::make_unique<FileCommands>(list_, window_.get());
     reserveOffer_ = std::make_unique<ReserveOffer>(*window_);
     recent_ = std::make_unique<RecentLists>();

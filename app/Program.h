@@ -7,6 +7,7 @@
 #include "model/EditState.h"
 #include "model/GuestList.h"
 #include "reports/ReportSession.h"
+#include "ui/about/Help.h"
 
 #include <QPointer>
 #include <QString>
@@ -42,6 +43,7 @@ public:
     GuestList &list() { return list_; }
     EditState &editState() { return edit_; }
     WFORM *mainWindow() const { return window_.get(); }
+    Help &help() { return help_; }
 
 private:
     void loadMainWindow();
@@ -52,6 +54,7 @@ private:
     bool listIsEmpty() const;
 
     SingleInstance instance_;
+    Help help_;
     GuestList list_;
     EditHistory history_{list_}; // records every change of list_
     EditState edit_;

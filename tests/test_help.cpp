@@ -35,10 +35,10 @@ struct Shown {
     bool modal = false;
 };
 
-Shown whatIsShown()
+Shown whatIsShown(const Help &help)
 {
     Shown s;
-    HelpViewer *v = helpViewer();
+    HelpViewer *v = help.viewer();
     s.open = v && v->isVisible();
     if (!s.open)
         return s;
@@ -62,11 +62,11 @@ void injectF1(QWidget *fallback)
     QCoreApplication::sendPostedEvents();
 }
 
-void closeViewer()
+void closeViewer(const Help &help)
 {
-    if (HelpViewer *v = helpViewer())
+    if (HelpViewer *v = help.viewer())
         v->close();
-    QTRY_VERIFY(!helpViewer());
+    QTRY_VERIFY(!help.viewer());
 }
 
 // A window with a text box that has the focus.
@@ -112,11 +112,11 @@ private:
     QTemporaryDir dir_;
     QString helpFile_;
     std::unique_ptr<ScriptedMessages> messages_;
+    std::unique_ptr<Help> help_;
 };
 
 void TestHelp::initTestCase()
 {
-    installHelpKey(*qApp);
     QVERIFY(dir_.isValid());
     helpFile_ = dir_.filePath(QStringLiteral("corvelantine.hlp"));
     QFile f(helpFile_);
@@ -128,12 +128,15 @@ void TestHelp::initTestCase()
 void TestHelp::init()
 {
     messages_ = std::make_unique<ScriptedMessages>();
-    registerHelpFile(helpFile_);
+    help_ = std::make_unique<Help>();
+    help_->installKey(*qApp);
+    help_->setFile(helpFile_);
 }
 
 void TestHelp::cleanup()
 {
-    closeViewer();
+    closeViewer(*help_);
+    help_.reset();
     messages_.reset();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
@@ -146,14 +149,14 @@ void TestHelp::f1AndInjectedF1ShowTheSamePage()
         PlainWindow w;
         QCOMPARE(QApplication::focusWidget(), w.edit);
         pressF1(w.edit);
-        byKey = whatIsShown();
-        closeViewer();
+        byKey = whatIsShown(*help_);
+        closeViewer(*help_);
 
         w.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         QCOMPARE(QApplication::focusWidget(), w.edit);
         injectF1(&w.window);
-        byMenu = whatIsShown();
+        byMenu = whatIsShown(*help_);
         QCOMPARE(w.edit->text(), QString()); // the key went to help, not into the text box
     }
     QVERIFY(byKey.open);
@@ -183,7 +186,7 @@ void TestHelp::insideAModalDialog()
     PlainWindow main;
     if (viewerAlreadyOpen) {
         pressF1(main.edit);
-        QVERIFY(whatIsShown().open);
+        QVERIFY(whatIsShown(*help_).open);
     }
 
     QDialog dialog(&main.window);
@@ -199,10 +202,10 @@ void TestHelp::insideAModalDialog()
             injectF1(d);
         else
             pressF1(edit);
-        shown = whatIsShown();
-        if (HelpViewer *v = helpViewer())
+        shown = whatIsShown(*help_);
+        if (HelpViewer *v = help_->viewer())
             v->close();
-        dialogStillOpen = QTest::qWaitFor([] { return !helpViewer(); }) && d->isVisible();
+        dialogStillOpen = QTest::qWaitFor([this] { return !help_->viewer(); }) && d->isVisible();
         d->accept();
     });
     dialog.exec();
@@ -226,23 +229,23 @@ void TestHelp::viewerRevertsToAnOrdinaryWindow()
         d->accept(); // the dialog closes while help is still open
     });
     dialog.exec();
-    QVERIFY(whatIsShown().open);
-    closeViewer();
+    QVERIFY(whatIsShown(*help_).open);
+    closeViewer(*help_);
 
     // Opened again from the main window, it does not block the main window.
     main.edit->setFocus();
     pressF1(main.edit);
-    const Shown s = whatIsShown();
+    const Shown s = whatIsShown(*help_);
     QVERIFY(s.open);
     QVERIFY(!s.modal);
 }
 
 void TestHelp::f1WhileReadingKeepsThePlace()
 {
-    registerHelpFile(kSourceHelp);
+    help_->setFile(kSourceHelp);
     PlainWindow w;
     pressF1(w.edit);
-    HelpViewer *viewer = helpViewer();
+    HelpViewer *viewer = help_->viewer();
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     QScrollBar *bar = viewer->browser()->verticalScrollBar();
@@ -251,7 +254,7 @@ void TestHelp::f1WhileReadingKeepsThePlace()
     const int place = bar->value();
 
     pressF1(viewer->browser());
-    QCOMPARE(helpViewer(), viewer);
+    QCOMPARE(help_->viewer(), viewer);
     QCOMPARE(bar->value(), place);
 }
 
@@ -269,7 +272,7 @@ void TestHelp::cannotOpen()
 {
     QFETCH(QString, path);
     QFETCH(QString, named);
-    registerHelpFile(path);
+    help_->setFile(path);
     PlainWindow w;
     pressF1(w.edit);
 
@@ -278,22 +281,22 @@ void TestHelp::cannotOpen()
     QVERIFY2(asked.text.contains(named), qPrintable(asked.text));
     QCOMPARE(asked.title, QStringLiteral("Help"));
     QCOMPARE(asked.buttons, MsgButtons::Ok);
-    QVERIFY(!helpViewer());
+    QVERIFY(!help_->viewer());
     // Nothing else is affected: the window still takes typing.
     QTest::keyClicks(w.edit, QStringLiteral("abc"));
     QCOMPARE(w.edit->text(), QStringLiteral("abc"));
 
     // Once the file is there, F1 works.
-    registerHelpFile(helpFile_);
+    help_->setFile(helpFile_);
     pressF1(w.edit);
-    QVERIFY(whatIsShown().open);
+    QVERIFY(whatIsShown(*help_).open);
     QCOMPARE(messages_->asked().size(), 1);
 }
 
 void TestHelp::installingTwiceStillOpensOnce()
 {
-    installHelpKey(*qApp);
-    registerHelpFile(dir_.filePath(QStringLiteral("missing.hlp")));
+    help_->installKey(*qApp);
+    help_->setFile(dir_.filePath(QStringLiteral("missing.hlp")));
     PlainWindow w;
     pressF1(w.edit);
     QCOMPARE(messages_->asked().size(), 1);
@@ -302,20 +305,20 @@ void TestHelp::installingTwiceStillOpensOnce()
 void TestHelp::registeredPathIsCleaned()
 {
     // The program's folder may already end in a separator (the root folder).
-    registerHelpFile(QStringLiteral("/") + QStringLiteral("/corvelantine.hlp"));
-    QCOMPARE(registeredHelpFile(), QStringLiteral("/corvelantine.hlp"));
-    registerHelpFile(QStringLiteral("/opt/corvelantine/bin/corvelantine.hlp"));
-    QCOMPARE(registeredHelpFile(), QStringLiteral("/opt/corvelantine/bin/corvelantine.hlp"));
+    help_->setFile(QStringLiteral("/") + QStringLiteral("/corvelantine.hlp"));
+    QCOMPARE(help_->file(), QStringLiteral("/corvelantine.hlp"));
+    help_->setFile(QStringLiteral("/opt/corvelantine/bin/corvelantine.hlp"));
+    QCOMPARE(help_->file(), QStringLiteral("/opt/corvelantine/bin/corvelantine.hlp"));
 }
 
 void TestHelp::realHelpFile()
 {
     QVERIFY(QFile::exists(kSourceHelp));
-    registerHelpFile(kSourceHelp);
+    help_->setFile(kSourceHelp);
     PlainWindow w;
     pressF1(w.edit);
-    QVERIFY(whatIsShown().open);
-    QTextBrowser *browser = helpViewer()->browser();
+    QVERIFY(whatIsShown(*help_).open);
+    QTextBrowser *browser = help_->viewer()->browser();
     QCOMPARE(browser->documentTitle(), QStringLiteral("Corvelantine v2.0 Help"));
 
     // Every link inside the page leads to an anchor that exists.

@@ -150,12 +150,12 @@ void TestMenus::helpFromTheMenu()
     ScriptedMessages messages;
     WFORM *w = start();
     QVERIFY(w);
-    registerHelpFile(QStringLiteral(CORV_BINARY_DIR "/corvelantine.hlp"));
-    QVERIFY2(QFile::exists(registeredHelpFile()), "build the corvelantine target: it copies the help file");
+    program_->help().setFile(QStringLiteral(CORV_BINARY_DIR "/corvelantine.hlp"));
+    QVERIFY2(QFile::exists(program_->help().file()), "build the corvelantine target: it copies the help file");
     chooseFromMenu(w, Qt::Key_H, Qt::Key_H);
-    QTRY_VERIFY(helpViewer() && helpViewer()->isVisible());
+    QTRY_VERIFY(program_->help().viewer() && program_->help().viewer()->isVisible());
     QVERIFY(messages.asked().isEmpty());
-    helpViewer()->close();
+    program_->help().viewer()->close();
 }
 
 void TestMenus::findGoesToTheEntry()

@@ -7,61 +7,42 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace corv {
 
-namespace {
-
-QString &helpPath()
+Help::~Help()
 {
-    static QString path;
-    return path;
-}
-
-QPointer<HelpViewer> &viewer()
-{
-    static QPointer<HelpViewer> open;
-    return open;
+    delete viewer_;
 }
 
 // Sees every key press of the application before the focused widget does, so F1
 // works in every window, including one shown modally.
-class HelpKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-            showHelp();
-            return true;
-        }
-        return false;
+bool Help::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        show();
+        return true;
     }
-};
+    return false;
+}
 
-} // namespace
+HelpViewer *Help::viewer() const
+{
+    return viewer_;
+}
 
-void registerHelpFile(const QString &path)
+void Help::setFile(const QString &path)
 {
     // A folder that already ends in a separator (the root) gives a doubled one.
-    helpPath() = path.isEmpty() ? QString() : QDir::cleanPath(path);
+    path_ = path.isEmpty() ? QString() : QDir::cleanPath(path);
 }
 
-QString registeredHelpFile()
+void Help::installKey(QApplication &app)
 {
-    return helpPath();
-}
-
-void installHelpKey(QApplication &app)
-{
-    static QPointer<HelpKeyFilter> installed;
-    if (installed)
+    if (installedOn_ == &app)
         return;
-    installed = new HelpKeyFilter(&app);
-    app.installEventFilter(installed);
+    installedOn_ = &app;
+    app.installEventFilter(this);
 }
 
 void postHelpKey(QWidget *fallback)
@@ -75,32 +56,27 @@ void postHelpKey(QWidget *fallback)
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
 }
 
-HelpViewer *helpViewer()
+void Help::show()
 {
-    return viewer();
-}
-
-void showHelp()
-{
-    HelpViewer *shown = viewer();
+    HelpViewer *shown = viewer_;
     const bool created = !shown;
     if (created)
         shown = new HelpViewer;
 
     // Pressed again while reading, F1 only brings the page forward where it was.
-    const bool alreadyShowing = !created && shown->isVisible() && shown->path() == helpPath();
+    const bool alreadyShowing = !created && shown->isVisible() && shown->path() == path_;
     QString reason;
-    if (!alreadyShowing && !shown->load(helpPath(), &reason)) {
+    if (!alreadyShowing && !shown->load(path_, &reason)) {
         if (created)
             delete shown;
-        const QString file = helpPath().isEmpty() ? QStringLiteral("corvelantine.hlp") : helpPath();
+        const QString file = path_.isEmpty() ? QStringLiteral("corvelantine.hlp") : path_;
         services().messages->show(QApplication::activeWindow(),
                                   QStringLiteral("Help cannot be shown: the help file\n%1\ncannot be opened (%2).")
                                       .arg(QDir::toNativeSeparators(file), reason),
                                   QStringLiteral("Help"), MsgButtons::Ok, MsgIcon::None);
         return;
     }
-    viewer() = shown;
+    viewer_ = shown;
 
     // A window shown while a modal dialog is open would take no input. Then the
     // viewer is shown modally itself, on top of that dialog, and reverts to an
