@@ -100,7 +100,7 @@ dbus-run-session -- bash -euo pipefail -c '
     totals=$(read_window totals)
     echo "$totals"
     [[ "$totals" == "Guests=3 Tables=2 Meals=2 Reserve=1 NoTable=1 NoMeal=1" ]] || exit 1
-    guest=$(read_window list "Guest List" | head -n 1)
+    guest=$(read_window list "Guest List" | sed -n 1p)
     echo "first guest read: $guest"
     [[ "$guest" == "Adams John, Chicken, 5" ]] || exit 1
     # A second start with another file hands it over and ends quietly.
