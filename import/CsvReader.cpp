@@ -3,6 +3,8 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace corv {
@@ -19,8 +21,13 @@ struct ParseState {
 
 bool allBlank(const std::vector<std::string> &fields)
 {
-    return std::all_of(fields.begin(), fields.end(),
-                       [](const std::string &f) { return f.find_first_not_of(" \t") == std::string::npos; });
+    for (const std::string &f : fields) {
+        for (char c : f) {
+            if (c != ' ' && c != '\t')
+                return false;
+        }
+    }
+    return true;
 }
 
 void onField(void *data, size_t size, void *user)
@@ -61,11 +68,6 @@ int spaceOnly(unsigned char c)
     return c == CSV_SPACE;
 }
 
-int spaceOrTab(unsigned char c)
-{
-    return c == CSV_SPACE || c == CSV_TAB;
-}
-
 struct Parser {
     csv_parser p{};
     bool ok = false;
@@ -75,8 +77,10 @@ struct Parser {
         if (!ok)
             return;
         csv_set_delim(&p, static_cast<unsigned char>(separator));
-        // A tab between fields must not be taken for blanks around one.
-        csv_set_space_func(&p, separator == '\t' ? spaceOnly : spaceOrTab);
+        // A tab between fields must not be taken for blanks around one. Without a
+        // function the parser takes blanks and tabs itself, without a call per character.
+        if (separator == '\t')
+            csv_set_space_func(&p, spaceOnly);
     }
     ~Parser()
     {
@@ -85,12 +89,29 @@ struct Parser {
     }
 };
 
+bool looksBinaryBytes(std::string_view text);
+
 std::string rowText(int row)
 {
     return "Row " + std::to_string(row);
 }
 
 bool looksBinary(std::string_view text)
+{
+    // Eight bytes at a time: only a word holding a control character (a line
+    // end, mostly) is looked at byte by byte.
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    while (text.size() >= 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data(), 8);
+        if (((word - ones * 0x20) & ~word & ones * 0x80) && looksBinaryBytes(text.substr(0, 8)))
+            return true;
+        text.remove_prefix(8);
+    }
+    return looksBinaryBytes(text);
+}
+
+bool looksBinaryBytes(std::string_view text)
 {
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);

@@ -1,6 +1,7 @@
 #include "import/ImportPlan.h"
 
 #include "import/ImportTexts.h"
+#include "import/KeySet.h"
 #include "import/PlainLetters.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace corv {
 
@@ -23,9 +23,9 @@ std::string_view trimmedField(std::string_view text)
     auto blankAt = [&](size_t i, bool fromEnd) {
         if (text[i] == ' ' || text[i] == '\t')
             return size_t(1);
-        if (!fromEnd && i + 1 < text.size() && text.substr(i, 2) == "\xC2\xA0")
+        if (!fromEnd && i + 1 < text.size() && text[i] == '\xC2' && text[i + 1] == '\xA0')
             return size_t(2);
-        if (fromEnd && i >= 1 && text.substr(i - 1, 2) == "\xC2\xA0")
+        if (fromEnd && i >= 1 && text[i - 1] == '\xC2' && text[i] == '\xA0')
             return size_t(2);
         return size_t(0);
     };
@@ -53,16 +53,34 @@ std::string replaceArg(const char *pattern, const std::string &value)
     return s;
 }
 
+// What the key filter of one field makes of each character, asked once.
+class KeyKinds {
+public:
+    enum Kind : uint8_t { Other, Ordinary, Separator };
+    explicit KeyKinds(char list)
+    {
+        const NameKeyFilter filter(list);
+        for (int c = 0; c < 256; ++c) {
+            const char ch = char(c);
+            kinds_[size_t(c)] = NameKeyFilter::isOrdinary(ch) ? Ordinary : (filter.isSeparator(ch) ? Separator : Other);
+        }
+    }
+    Kind operator[](char c) const { return kinds_[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<Kind, 256> kinds_{};
+};
+
 // True when the key filter would keep every character: letters, digits and
 // single separators, no blank at either end (the common case, taken quickly).
-bool typesAsItIs(std::string_view text, char list)
+bool typesAsItIs(std::string_view text, const KeyKinds &kinds)
 {
-    const NameKeyFilter filter(list);
     bool afterSeparator = true;
     for (char c : text) {
-        if (NameKeyFilter::isOrdinary(c)) {
+        const KeyKinds::Kind kind = kinds[c];
+        if (kind == KeyKinds::Ordinary) {
             afterSeparator = false;
-        } else if (filter.isSeparator(c) && !afterSeparator) {
+        } else if (kind == KeyKinds::Separator && !afterSeparator) {
             afterSeparator = true;
         } else {
             return false;
@@ -100,9 +118,10 @@ public:
         guestKeys_.reserve(list.guests().size() + table.rows.size());
         plan_.guests.reserve(table.rows.size());
         for (const std::string &line : list.guests())
-            guestKeys_.insert(comparisonKey(guestName(line)));
+            guestKeys_.insertKeyOf(std::string_view(line).substr(0, kNameWidth));
+        reserveKeys_.reserve(list.reserves().size() + size_t(kMaxReserves));
         for (const std::string &line : list.reserves())
-            reserveKeys_.insert(comparisonKey(line));
+            reserveKeys_.insertKeyOf(line);
         for (const std::string &line : list.meals())
             meals_.emplace(comparisonKey(mealName(line)), Meal{mealName(line), mealCount(line), -1});
         for (int t = 1; t <= kMaxTable; ++t)
@@ -110,6 +129,7 @@ public:
         guests_ = list.guestCount();
         reserves_ = list.reserveCount();
         mealsOnOffer_ = list.mealsOnOffer();
+        mealSlots_.fill(-1);
     }
 
     ImportPlan run(const ImportProgress &progress)
@@ -145,15 +165,16 @@ private:
         return text;
     }
 
-    std::string nameText(const CsvRow &row) const
+    // A view of the row's field, or of `joined` when first and last name are joined.
+    std::string_view nameText(const CsvRow &row, std::string &joined) const
     {
         if (columns_.name != ImportColumns::kNone)
-            return std::string(field(row, columns_.name));
+            return field(row, columns_.name);
         std::string_view a = field(row, columns_.firstName);
         std::string_view b = field(row, columns_.lastName);
         if (columns_.lastNameFirst)
             std::swap(a, b);
-        std::string joined(a);
+        joined.assign(a);
         if (!a.empty() && !b.empty())
             joined.push_back(' ');
         joined += b;
@@ -162,12 +183,66 @@ private:
 
     // The text as the field would hold it had it been typed: plain letters, then
     // the key filter, leading and trailing blanks dropped.
-    std::string typed(std::string_view text, char list) const
+    // A view of `text` itself when typing keeps it whole, else of `out`.
+    std::string_view typed(std::string_view text, char list, std::string &out) const
     {
-        if (typesAsItIs(text, list))
-            return std::string(text);
+        if (typesAsItIs(text, list == 'g' ? guestKinds_ : (list == 'r' ? reserveKinds_ : mealKinds_)))
+            return text;
         const std::string plain = letters_.plain(text);
-        return trimmed(NameKeyFilter(list).filterInsertion({}, plain, {}));
+        out = trimmed(NameKeyFilter(list).filterInsertion({}, plain, {}));
+        return out;
+    }
+
+    // A meal text as typed and the meal it names, worked out once for each
+    // distinct text: a long list names the same few meals again and again.
+    struct MealText {
+        uint32_t hash = 0; // of text, to pass over the others quickly
+        std::string text;
+        std::string name; // as typed
+        std::string key;
+        Meal *meal = nullptr; // once on offer
+    };
+
+    MealText &mealText(std::string_view text)
+    {
+        uint32_t hash = 2166136261u;
+        for (char c : text)
+            hash = (hash ^ uint8_t(c)) * 16777619u;
+        int &slot = mealSlots_[hash % mealSlots_.size()];
+        auto known = [&](MealText &m) -> MealText & {
+            if (!m.meal)
+                m.meal = findMeal(m.key);
+            return m;
+        };
+        if (slot >= 0 && mealTexts_[size_t(slot)].hash == hash && mealTexts_[size_t(slot)].text == text)
+            return known(mealTexts_[size_t(slot)]);
+        for (size_t i = 0; i < mealTexts_.size(); ++i) {
+            if (mealTexts_[i].hash == hash && mealTexts_[i].text == text) {
+                slot = int(i);
+                return known(mealTexts_[i]);
+            }
+        }
+        std::string buffer;
+        MealText m;
+        m.hash = hash;
+        m.text = std::string(text);
+        m.name = std::string(typed(text, 'm', buffer));
+        m.key = comparisonKey(m.name);
+        m.meal = findMeal(m.key);
+        // A file naming many different meals is refused after ten; keep the cache small.
+        if (mealTexts_.size() >= 32) {
+            mealTexts_.clear();
+            mealSlots_.fill(-1);
+        }
+        mealTexts_.push_back(std::move(m));
+        slot = int(mealTexts_.size() - 1);
+        return mealTexts_.back();
+    }
+
+    Meal *findMeal(const std::string &key)
+    {
+        auto it = meals_.find(key);
+        return it == meals_.end() ? nullptr : &it->second;
     }
 
     void note(int index, std::string reason, bool refused)
@@ -207,73 +282,73 @@ private:
         if (!guest && reserves_ >= kMaxReserves)
             return refuse(index, importtext::kReserveListFull);
 
-        const std::string given = nameText(row);
-        const std::string name = typed(given, guest ? 'g' : 'r');
+        const std::string_view given = nameText(row, joined_);
+        const std::string_view name = typed(given, guest ? 'g' : 'r', typedName_);
         if (name.size() < 3 || name.size() > size_t(kNameWidth))
             return refuse(index, kNameLength);
 
         std::vector<std::string> changes;
-        if (name != given)
-            changes.push_back(replaceArg(importtext::kNameTakenAs, name));
+        if (name.data() != given.data() && name != given)
+            changes.push_back(replaceArg(importtext::kNameTakenAs, std::string(name)));
 
         int table = 0;
         Meal *meal = nullptr;
         std::string newMeal;
         const std::string_view tableText = field(row, columns_.table);
-        const std::string_view mealText = field(row, columns_.meal);
+        const std::string_view mealField = field(row, columns_.meal);
         if (guest) {
             if (!readTableText(tableText, table))
                 return refuse(index, kBadTable);
             if (table > 0 && seated_[size_t(table)] >= kTableCapacity)
                 return refuse(index, kTableFull);
-            if (!mealText.empty()) {
-                const std::string mealName = typed(mealText, 'm');
+            if (!mealField.empty()) {
+                MealText &offered = mealText(mealField);
+                const std::string &mealName = offered.name;
                 if (mealName.size() < 3 || mealName.size() > size_t(kMealWidth))
                     return refuse(index, kMealLength);
-                auto it = meals_.find(comparisonKey(mealName));
-                if (it != meals_.end()) {
-                    if (it->second.count >= kMaxMealGuests)
+                if (offered.meal) {
+                    if (offered.meal->count >= kMaxMealGuests)
                         return refuse(index, kMealFull);
-                    meal = &it->second;
+                    meal = offered.meal;
                 } else {
                     if (mealsOnOffer_ >= kMaxMeals)
                         return refuse(index, importtext::kMealListFull);
                     newMeal = mealName;
-                    if (mealName != mealText)
+                    if (mealName != mealField)
                         changes.push_back(replaceArg(importtext::kMealTakenAs, mealName));
                 }
             }
-        } else if (!tableText.empty() || !mealText.empty()) {
+        } else if (!tableText.empty() || !mealField.empty()) {
             changes.push_back(importtext::kReserveHasNoSeat);
         }
 
-        const std::string key = comparisonKey(name);
-        if (reserveKeys_.count(key))
+        KeySet::makeKey(name, key_);
+        if (reserveKeys_.contains(key_))
             return refuse(index, kInReserveList);
-        if (guestKeys_.count(key))
+        if (guestKeys_.contains(key_))
             return refuse(index, kInGuestList);
 
         if (!guest) {
-            reserveKeys_.insert(key);
+            reserveKeys_.insert(key_);
             ++reserves_;
-            plan_.reserves.push_back(name);
+            plan_.reserves.emplace_back(name);
         } else {
             if (!newMeal.empty())
                 meal = addMeal(newMeal);
-            guestKeys_.insert(key);
+            guestKeys_.insert(key_);
             ++guests_;
             if (table > 0)
                 ++seated_[size_t(table)];
-            int mealField = -1;
+            int mealIndex = -1;
             if (meal) {
                 ++meal->count;
                 if (meal->field < 0) {
                     meal->field = int(plan_.mealFields.size());
                     plan_.mealFields.push_back(meal->name);
                 }
-                mealField = meal->field;
+                mealIndex = meal->field;
             }
-            plan_.guests.push_back(PlannedGuest{name, mealField, table});
+            plan_.guests.push_back(PlannedGuest{std::string(name), mealIndex, table});
         }
         if (!changes.empty())
             ++plan_.changedCount;
@@ -292,7 +367,7 @@ private:
     {
         using namespace entrytext;
         const std::string_view given = field(row, columns_.meal);
-        const std::string name = typed(given, 'm');
+        const std::string name(typed(given, 'm', typedName_));
         if (name.size() < 3 || name.size() > size_t(kMealWidth))
             return refuse(index, kMealLength);
         if (meals_.count(comparisonKey(name)))
@@ -313,8 +388,16 @@ private:
     char separator_;
     PlainLetters letters_;
     ImportPlan plan_;
-    std::unordered_set<std::string> guestKeys_;
-    std::unordered_set<std::string> reserveKeys_;
+    KeySet guestKeys_;
+    KeySet reserveKeys_;
+    std::vector<MealText> mealTexts_;
+    std::string joined_;    // the name's two fields joined
+    std::string typedName_; // a name the key filter changed
+    KeySet::Key key_;
+    const KeyKinds guestKinds_{'g'};
+    const KeyKinds reserveKinds_{'r'};
+    const KeyKinds mealKinds_{'m'};
+    std::array<int, 64> mealSlots_;               // a meal text's hash, low bits: its place in mealTexts_, or -1
     std::unordered_map<std::string, Meal> meals_; // by comparison key
     std::array<int, kMaxTable + 1> seated_{};
     int guests_ = 0;

@@ -8,6 +8,8 @@
 #include "model/Lines.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace corv {
 
@@ -24,6 +26,10 @@ void mergeIn(std::vector<std::string> &lines, std::vector<std::string> added)
     // A file in list order (an export) needs no sorting.
     if (!std::is_sorted(added.begin(), added.end(), lineLess))
         std::stable_sort(added.begin(), added.end(), lineLess);
+    if (lines.empty()) {
+        lines = std::move(added);
+        return;
+    }
     const auto middle = long(lines.size());
     lines.insert(lines.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     std::inplace_merge(lines.begin(), lines.begin() + middle, lines.end(), lineLess);
@@ -37,6 +43,19 @@ void countFromLines(ListState &s)
     for (int t = 1; t <= kTableRecords; ++t)
         s.table(t)[0] = 0;
     std::vector<int> served(s.meals.size(), 0);
+    // The first eight characters of each meal field tell the meals apart at once,
+    // mostly; the whole field is compared only where they agree.
+    auto head = [](std::string_view field) {
+        uint64_t h = 0;
+        std::memcpy(&h, field.data(), std::min<size_t>(field.size(), 8));
+        return h;
+    };
+    std::vector<std::string_view> fields;
+    std::vector<uint64_t> heads;
+    for (const std::string &m : s.meals) {
+        fields.push_back(std::string_view(m).substr(0, kMealWidth));
+        heads.push_back(head(fields.back()));
+    }
     for (size_t p = 0; p < s.guests.size(); ++p) {
         const std::string_view line = s.guests[p];
         const std::string_view meal = line.substr(std::min<size_t>(line.size(), kMealColumn), kMealWidth);
@@ -44,8 +63,9 @@ void countFromLines(ListState &s)
             ++s.guestsWithoutMeal;
         } else {
             ++s.guestsWithMeal;
-            for (size_t m = 0; m < s.meals.size(); ++m) {
-                if (std::string_view(s.meals[m]).substr(0, kMealWidth) == meal) {
+            const uint64_t h = head(meal);
+            for (size_t m = 0; m < fields.size(); ++m) {
+                if (heads[m] == h && fields[m] == meal) {
                     ++served[m];
                     break;
                 }

@@ -1,0 +1,50 @@
+// The comparison keys of the names an import has seen, in one flat table: one
+// lookup per row without building a string for each key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corv {
+
+class KeySet {
+public:
+    // Room for `expected` keys before the table grows.
+    void reserve(size_t expected);
+
+    // A text's comparison key (comparisonKey's rules) with its hash, made once
+    // for both the lookup and the insertion.
+    struct Key {
+        std::string text;
+        uint32_t hash = 0;
+    };
+    static void makeKey(std::string_view text, Key &out);
+
+    bool contains(const Key &key) const;
+    void insert(const Key &key);
+    void insertKeyOf(std::string_view text);
+
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        uint32_t offset; // into keys_
+        uint32_t size;
+    };
+
+    // The slot holding the key, or the empty slot where it would go (with
+    // emptyOnly, the first empty slot for the hash: rehashing).
+    size_t find(std::string_view key, uint32_t hash, bool emptyOnly = false) const;
+    void grow();
+
+    std::string keys_; // every key, one after another
+    std::vector<Entry> entries_;
+    // The hash above, entry + 1 below (0 for an empty slot), so that most probes
+    // never leave this table; a power of two long.
+    std::vector<uint64_t> slots_;
+    Key scratch_;
+};
+
+} // namespace corv

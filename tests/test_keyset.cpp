@@ -1,0 +1,82 @@
+// The import's table of name keys: two texts are the same entry exactly when
+// their comparison keys are equal, however full the table grows.
+#include "import/KeySet.h"
+#include "model/Lines.h"
+
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using namespace corv;
+
+class TestKeySet : public QObject {
+    Q_OBJECT
+private slots:
+    void sameEntryAsComparisonKey_data();
+    void sameEntryAsComparisonKey();
+    void keepsEveryKeyAcrossGrowth();
+};
+
+void TestKeySet::sameEntryAsComparisonKey_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("case") << "Anna Berg"
+                          << "ANNA BERG";
+    QTest::newRow("separators") << "O'Neil, Sam"
+                                << "ONeil Sam";
+    QTest::newRow("digits") << "Table 12"
+                            << "table 21";
+    QTest::newRow("longer") << "Ann"
+                            << "Anna";
+    QTest::newRow("prefix") << "Anna"
+                            << "Ann";
+    QTest::newRow("non-ASCII bytes") << "Zo\u00eb"
+                                     << "Zo";
+    QTest::newRow("all separators") << "' ,'"
+                                    << "-- --";
+    QTest::newRow("different") << "Berg Anna"
+                               << "Anna Berg";
+}
+
+void TestKeySet::sameEntryAsComparisonKey()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, asked);
+    const std::string a = stored.toStdString();
+    const std::string b = asked.toStdString();
+    KeySet set;
+    set.insertKeyOf(a);
+    KeySet::Key key;
+    KeySet::makeKey(b, key);
+    QCOMPARE(key.text, comparisonKey(b));
+    QCOMPARE(set.contains(key), comparisonKey(a) == comparisonKey(b));
+    // Inserting the same key again adds no entry.
+    set.insertKeyOf(b);
+    QCOMPARE(set.size(), comparisonKey(a) == comparisonKey(b) ? size_t(1) : size_t(2));
+}
+
+void TestKeySet::keepsEveryKeyAcrossGrowth()
+{
+    // From an empty table, without reserving: it grows many times over.
+    KeySet set;
+    const int n = 5000;
+    for (int i = 0; i < n; i += 2)
+        set.insertKeyOf("Guest " + std::to_string(i));
+    QCOMPARE(set.size(), size_t(n / 2));
+    KeySet::Key key;
+    for (int i = 0; i < n; ++i) {
+        KeySet::makeKey("guest-" + std::to_string(i), key);
+        QVERIFY2(set.contains(key) == (i % 2 == 0), key.text.c_str());
+    }
+    // Reserving afterwards keeps what is there.
+    set.reserve(size_t(4 * n));
+    KeySet::makeKey("GUEST 4998", key);
+    QVERIFY(set.contains(key));
+    KeySet::makeKey("GUEST 4999", key);
+    QVERIFY(!set.contains(key));
+}
+
+QTEST_APPLESS_MAIN(TestKeySet)
+#include "test_keyset.moc"
