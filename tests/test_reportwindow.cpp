@@ -124,6 +124,7 @@ private slots:
     void exitKeepsTheSession();
     void pictureSurvivesBeingCovered();
     void secondReportCommandReusesTheWindow();
+    void twoProgramsKeepTheirOwnReports();
     void printLeavesThePreview_data();
     void printLeavesThePreview();
     void previewFontIsFixedPitch_data();
@@ -399,6 +400,45 @@ void TestReportWindow::secondReportCommandReusesTheWindow()
     QVERIFY(w);
     QCOMPARE(reports_->session.selection.kind, ReportKind::ReserveList);
     w->close();
+}
+
+// Two programs in one process: each Report command has its own window and
+// session, and a new report in one leaves the other as it was.
+void TestReportWindow::twoProgramsKeepTheirOwnReports()
+{
+    GuestList guests;
+    addGuests(guests, 55);
+    addReserves(guests, 3);
+    GuestList reserves;
+    addReserves(reserves, 2);
+    Reports other;
+    QPointer<WPRT> a = openWith(*reports_, guests, kGuestList);
+    QPointer<WPRT> b = openWith(other, reserves, kReserveList);
+    QVERIFY(a && a->showsReport());
+    QVERIFY(b && b->showsReport());
+    QVERIFY(a != b);
+    QCOMPARE(child<QLabel>(a, "npg")->text(), QStringLiteral(" 2"));
+    QCOMPARE(child<QLabel>(b, "npg")->text(), QStringLiteral(" 1"));
+    const QImage pictureOfB = b->surface().picture().toImage();
+
+    format(a, kReserveList);
+    QTRY_COMPARE(reports_->session.report.lineCount, 10);
+    QCOMPARE(other.session.report.lineCount, 9);
+    QCOMPARE(QString::fromStdString(other.session.report.title), QStringLiteral("Reserve List"));
+    QCOMPARE(child<QLabel>(b, "npg")->text(), QStringLiteral(" 1"));
+    QCOMPARE(b->surface().picture().toImage(), pictureOfB);
+
+    // The second one's Report command brings its own window forward.
+    corv::test::whenModal<WPRSEL>(
+        [](WPRSEL *d) { QTest::mouseClick(child<QPushButton>(d, "pCancel"), Qt::LeftButton); });
+    QCOMPARE(other.command(reserves), b.data());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    deliverQueuedEvents();
+    a->close();
+    QTRY_VERIFY(a.isNull());
+    QVERIFY(b && b->isVisible() && b->showsReport());
+    QCOMPARE(other.session.selection.kind, ReportKind::ReserveList);
+    b->close();
 }
 
 void TestReportWindow::printLeavesThePreview_data()
