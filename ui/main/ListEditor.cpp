@@ -85,14 +85,19 @@ void ListEditor::changeEntry(ListKind kind)
     v->selectRow(row);
 }
 
+bool ListEditor::deleteConfirmed(const std::string &entry, const QString &warning)
+{
+    const QString text = QStringLiteral("Delete: ") + fromCp1252(entry) + warning;
+    return services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question) ==
+           MsgAnswer::Yes;
+}
+
 void ListEditor::deleteGuest()
 {
     const int row = window_.guestView()->selectedRow();
     if (row < 0)
         return;
-    const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.guests()[size_t(row)]);
-    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question) !=
-        MsgAnswer::Yes)
+    if (!deleteConfirmed(list_.guests()[size_t(row)]))
         return;
     edit_.selGuest = row;
     const std::string line = list_.guests()[size_t(row)];
@@ -105,9 +110,7 @@ void ListEditor::deleteReserve()
     const int row = window_.reserveView()->selectedRow();
     if (row < 0)
         return;
-    const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.reserves()[size_t(row)]);
-    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question) !=
-        MsgAnswer::Yes)
+    if (!deleteConfirmed(list_.reserves()[size_t(row)]))
         return;
     edit_.selReserve = row;
     list_.removeReserve(row);
@@ -118,10 +121,8 @@ void ListEditor::deleteMeal()
     const int row = window_.mealView()->selectedRow();
     if (row < 0)
         return;
-    const QString text = QStringLiteral("Delete: ") + fromCp1252(list_.meals()[size_t(row)]) +
-                         QStringLiteral("\n\nWARNING Meal Will Be Deleted\nFrom guest List Also");
-    if (services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question) !=
-        MsgAnswer::Yes)
+    if (!deleteConfirmed(list_.meals()[size_t(row)],
+                         QStringLiteral("\n\nWARNING Meal Will Be Deleted\nFrom guest List Also")))
         return;
     edit_.selMeal = row;
     edit_.entryMode = 'd';

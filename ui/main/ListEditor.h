@@ -42,6 +42,8 @@ public:
     void dragStarted(EntryListView *source);
 
 private:
+    // The question before every deletion: "Delete: " and the entry, then `warning`; true on Yes.
+    bool deleteConfirmed(const std::string &entry, const QString &warning = QString());
     void openEntry();
     void moveByDialog(char toList);
     int exactMeal(const std::string &mealField) const;
