@@ -114,19 +114,25 @@ QString printLines(PrintRequest &request, const LineRange &range, PrintValues &v
     return failure;
 }
 
-void runPrintCommand(PrintRequest &request)
+PrintValues *askPageRange(PrintRequest &request, PrintValues &fresh)
 {
     if (!request.report || !request.drawing)
-        return;
-    PrintValues scratch;
-    PrintValues &values = request.values ? *request.values : scratch;
-
+        return nullptr;
+    PrintValues &values = request.values ? *request.values : fresh;
     {
         WPRPG dialog(request.report->pageCount, values, request.preview);
         dialog.exec();
     }
-    if (values.printToPage == 0)
+    return values.printToPage == 0 ? nullptr : &values;
+}
+
+void runPrintCommand(PrintRequest &request)
+{
+    PrintValues fresh;
+    PrintValues *asked = askPageRange(request, fresh);
+    if (!asked)
         return;
+    PrintValues &values = *asked;
 
     int scratchFirst = 1;
     int scratchLast = 0;

@@ -32,6 +32,11 @@ struct PrintRequest {
     QString jobTitle;                  // shown in the print queue; empty: the report title
 };
 
+// The page range dialog for the request's report, on the values the request
+// keeps (`fresh` when it keeps none). Null when there is no report or the range
+// was cancelled; otherwise the values holding the range.
+PrintValues *askPageRange(PrintRequest &request, PrintValues &fresh);
+
 void runPrintCommand(PrintRequest &request);
 
 struct LineRange;

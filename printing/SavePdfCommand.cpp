@@ -8,7 +8,6 @@
 #include "printing/PageRange.h"
 #include "printing/PrintCommand.h"
 #include "printing/PrintValues.h"
-#include "printing/WPRPG.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,16 +28,11 @@ bool wholePdf(const QByteArray &bytes)
 
 void runSavePdfCommand(PrintRequest &request)
 {
-    if (!request.report || !request.drawing)
-        return;
     PrintValues fresh;
-    PrintValues &values = request.values ? *request.values : fresh;
-    {
-        WPRPG dialog(request.report->pageCount, values, request.preview);
-        dialog.exec();
-    }
-    if (values.printToPage == 0)
+    PrintValues *asked = askPageRange(request, fresh);
+    if (!asked)
         return;
+    PrintValues &values = *asked;
     const FileChoice choice = services().files->choose(request.preview, FileDialogKind::SavePdf);
     if (choice.cancelled)
         return;
