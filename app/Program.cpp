@@ -22,18 +22,28 @@
 
 namespace corv {
 
-Program::Program() = default;
+Program::Program() : services_(qt_.services()) {}
+
+Program::Program(const Services &services) : services_(services)
+{
+    const Services &qt = qt_.services();
+    if (!services_.messages)
+        services_.messages = qt.messages;
+    if (!services_.files)
+        services_.files = qt.files;
+    if (!services_.date)
+        services_.date = qt.date;
+}
 Program::~Program() = default;
 
 bool Program::start(const QString &file)
 {
-    installQtServices();
     if (!instance_.tryAcquire()) {
         if (!file.isEmpty() &&
             handFileToRunningCopy(FileHandoffServer::defaultSocketPath(), QFileInfo(file).absoluteFilePath()))
             return false;
-        services().messages->show(nullptr, QStringLiteral("Corvelantine Is Already Running"), QString(), MsgButtons::Ok,
-                                  MsgIcon::None);
+        services_.messages->show(nullptr, QStringLiteral("Corvelantine Is Already Running"), QString(), MsgButtons::Ok,
+                                 MsgIcon::None);
         return false;
     }
     listenForHandedFiles();
@@ -106,19 +116,19 @@ void Program::openPendingWhenFree()
 
 void Program::loadMainWindow()
 {
-    window_ = std::make_unique<WFORM>(list_, edit_);
+    window_ = std::make_unique<WFORM>(list_, edit_, services_);
     window_->setWindowIcon(programIcon());
     list_.resetList();
     edit_.moveFlag = false;
     help_.setFile(helpFileFor(QCoreApplication::applicationDirPath()));
-    files_ = std::make_unique<FileCommands>(list_, window_.get());
+    files_ = std::make_unique<FileCommands>(list_, services_, window_.get());
     reserveOffer_ = std::make_unique<ReserveOffer>(*window_);
     recent_ = std::make_unique<RecentLists>();
     files_->setRecentLists(recent_.get());
     window_->setRecentLists(recent_->paths());
     QObject::connect(recent_.get(), &RecentLists::changed, window_.get(),
                      [this] { window_->setRecentLists(recent_->paths()); });
-    csv_ = std::make_unique<CsvCommands>(list_, window_.get());
+    csv_ = std::make_unique<CsvCommands>(list_, services_, window_.get());
     wireCommands();
     QObject::connect(window_.get(), &WFORM::closed, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -145,17 +155,17 @@ void Program::wireCommands()
         if (listIsEmpty())
             return;
         WFIND find(
-            list_, edit_, [w](ListKind kind, int position) { w->goToEntry(kind, position); }, w);
+            list_, edit_, [w](ListKind kind, int position) { w->goToEntry(kind, position); }, services_, w);
         find.exec();
     };
     c.report = [this, w] {
         if (!listIsEmpty())
-            openReportWindow(list_, report_, reportWindow_, w);
+            openReportWindow(list_, report_, reportWindow_, services_, w);
     };
     c.seatUnseated = [this, w] {
         if (list_.guestsWithoutTable() == 0) {
-            services().messages->show(w, QStringLiteral("Every guest already has a table."), QStringLiteral("Seating"),
-                                      MsgButtons::Ok, MsgIcon::None);
+            services_.messages->show(w, QStringLiteral("Every guest already has a table."), QStringLiteral("Seating"),
+                                     MsgButtons::Ok, MsgIcon::None);
             return;
         }
         WSEAT dialog(list_, {}, w);

@@ -6,6 +6,7 @@
 #include "model/EditHistory.h"
 #include "model/EditState.h"
 #include "model/GuestList.h"
+#include "platform/Services.h"
 #include "reports/ReportSession.h"
 #include "ui/about/Help.h"
 
@@ -28,6 +29,8 @@ class WPRT;
 class Program {
 public:
     Program();
+    // With the services given; those left empty are Qt's. Tests hand in their stand-ins.
+    explicit Program(const Services &services);
     ~Program();
 
     // The start-up sequence up to the user's first event: refuses to run beside
@@ -44,6 +47,7 @@ public:
     EditState &editState() { return edit_; }
     WFORM *mainWindow() const { return window_.get(); }
     Help &help() { return help_; }
+    Services &services() { return services_; }
 
 private:
     void loadMainWindow();
@@ -54,7 +58,9 @@ private:
     bool listIsEmpty() const;
 
     SingleInstance instance_;
-    Help help_;
+    QtServices qt_;
+    Services services_;
+    Help help_{services_};
     GuestList list_;
     EditHistory history_{list_}; // records every change of list_
     EditState edit_;

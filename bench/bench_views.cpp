@@ -48,6 +48,20 @@ public:
     MsgAnswer show(QWidget *, const QString &, const QString &, MsgButtons, MsgIcon) override { return MsgAnswer::Yes; }
 };
 
+// The services every measured window gets: Qt's, with every question answered Yes.
+// Benchmarks are free functions, so the program's one set is reached from here.
+Services &benchServices()
+{
+    static QtServices qt;
+    static YesMessages yes;
+    static Services services = [] {
+        Services s = qt.services();
+        s.messages = &yes;
+        return s;
+    }();
+    return services;
+}
+
 // Runs the event loop until nothing is left to do: delayed layouts, queued signals.
 void runUntilIdle()
 {
@@ -65,7 +79,7 @@ void sizes(benchmark::internal::Benchmark *b)
 
 // The main window over a list of n guests, shown offscreen without painting.
 struct Window {
-    explicit Window(int guests) : window(list, edit)
+    explicit Window(int guests) : window(list, edit, benchServices())
     {
         list.replaceAll(bench::benchList(guests));
         window.show();
@@ -138,7 +152,7 @@ static void BM_Open(benchmark::State &state)
     const std::string bytes = bench::benchFile(int(state.range(0)));
     GuestList list;
     EditState edit;
-    WFORM window(list, edit);
+    WFORM window(list, edit, benchServices());
     window.show();
     window.setUpdatesEnabled(false);
     runUntilIdle();
@@ -456,7 +470,7 @@ BENCHMARK(BM_MealRemove_Baseline)->Unit(benchmark::kMicrosecond)->UseManualTime(
 static void BM_FindAll(benchmark::State &state)
 {
     Window w(int(state.range(0)));
-    WFIND find(w.list, w.edit, nullptr, &w.window);
+    WFIND find(w.list, w.edit, nullptr, benchServices(), &w.window);
     find.show();
     find.setUpdatesEnabled(false);
     find.findChild<QLineEdit *>(QStringLiteral("findname"))->setText(QStringLiteral("*"));
@@ -546,9 +560,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    YesMessages yes;
-    services().messages = &yes;
-    installQtServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,16 +18,18 @@
 
 namespace corv {
 
-CsvCommands::CsvCommands(GuestList &list, QWidget *parent) : list_(list), parent_(parent) {}
+CsvCommands::CsvCommands(GuestList &list, Services &services, QWidget *parent)
+    : list_(list), parent_(parent), services_(services)
+{}
 
 void CsvCommands::showError(const QString &text)
 {
-    services().messages->show(parent_, text, QStringLiteral("ERROR"), MsgButtons::Ok, MsgIcon::Stop);
+    services_.messages->show(parent_, text, QStringLiteral("ERROR"), MsgButtons::Ok, MsgIcon::Stop);
 }
 
 void CsvCommands::importGuests()
 {
-    const FileChoice choice = services().files->choose(parent_, FileDialogKind::ImportCsv);
+    const FileChoice choice = services_.files->choose(parent_, FileDialogKind::ImportCsv);
     if (choice.cancelled)
         return;
 
@@ -45,7 +47,7 @@ void CsvCommands::importGuests()
         showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, file.errorString()));
         return;
     }
-    WIMPORT dialog(list_, std::string(bytes.constData(), size_t(bytes.size())), choice.bareName, parent_);
+    WIMPORT dialog(list_, std::string(bytes.constData(), size_t(bytes.size())), choice.bareName, services_, parent_);
     busy.reset();
     if (!dialog.readOk()) {
         showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, dialog.readError()));
@@ -61,7 +63,7 @@ void CsvCommands::exportLists()
 {
     if (list_.guests().empty() && list_.reserves().empty() && list_.meals().empty())
         return;
-    const FileChoice choice = services().files->choose(parent_, FileDialogKind::ExportCsv);
+    const FileChoice choice = services_.files->choose(parent_, FileDialogKind::ExportCsv);
     if (choice.cancelled)
         return;
     std::optional<BusyCursor> busy(std::in_place);

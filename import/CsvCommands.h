@@ -8,11 +8,13 @@ class QWidget;
 
 namespace corv {
 
+struct Services;
+
 class GuestList;
 
 class CsvCommands {
 public:
-    CsvCommands(GuestList &list, QWidget *parent);
+    CsvCommands(GuestList &list, Services &services, QWidget *parent);
 
     // Choose a CSV file, check it in the import dialog, and on Import add every
     // accepted row as one change. A file that cannot be read changes nothing.
@@ -25,6 +27,7 @@ private:
 
     GuestList &list_;
     QWidget *parent_;
+    Services &services_;
 };
 
 } // namespace corv

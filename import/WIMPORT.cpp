@@ -56,9 +56,9 @@ QString plural(int n, const char *one, const char *many)
 
 } // namespace
 
-WIMPORT::WIMPORT(const GuestList &list, std::string bytes, const QString &fileName, QWidget *parent)
+WIMPORT::WIMPORT(const GuestList &list, std::string bytes, const QString &fileName, Services &services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      list_(list), bytes_(std::move(bytes))
+      list_(list), bytes_(std::move(bytes)), services_(services)
 {
     setObjectName(QStringLiteral("WIMPORT"));
     setWindowTitle(QStringLiteral("Import Guests"));
@@ -377,7 +377,7 @@ void WIMPORT::showPlan()
 
 void WIMPORT::saveRefused()
 {
-    const FileChoice choice = services().files->choose(this, FileDialogKind::ExportCsv);
+    const FileChoice choice = services_.files->choose(this, FileDialogKind::ExportCsv);
     if (choice.cancelled)
         return;
     const CsvTable &table = reader_.table();
@@ -390,7 +390,7 @@ void WIMPORT::saveRefused()
     }
     ListFileSaver saver;
     if (!saver.saveBytes(choice.path, "\xEF\xBB\xBF" + writer.takeBytes()))
-        services().messages->show(
+        services_.messages->show(
             this,
             QStringLiteral("Cannot Save '%1'\n%2").arg(QDir::toNativeSeparators(choice.path), saver.errorString()),
             QStringLiteral("ERROR"), MsgButtons::Ok, MsgIcon::Stop);

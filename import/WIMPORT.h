@@ -19,6 +19,8 @@ class QTableWidget;
 
 namespace corv {
 
+struct Services;
+
 class GuestList;
 
 class WIMPORT : public QDialog {
@@ -27,7 +29,8 @@ public:
     static constexpr int kPreviewRows = 20;
 
     // Reads the bytes at once; check readOk() before showing the dialog.
-    WIMPORT(const GuestList &list, std::string bytes, const QString &fileName, QWidget *parent = nullptr);
+    WIMPORT(const GuestList &list, std::string bytes, const QString &fileName, Services &services,
+            QWidget *parent = nullptr);
 
     bool readOk() const { return readOk_; }
     QString readError() const { return QString::fromStdString(reader_.errorString()); }
@@ -70,6 +73,7 @@ private:
     QTableWidget *notes_ = nullptr;
     QPushButton *saveRefused_ = nullptr;
     QPushButton *import_ = nullptr;
+    Services &services_;
 };
 
 } // namespace corv

@@ -31,11 +31,13 @@ QString invalidFormatText(const QString &bareName)
 
 } // namespace
 
-FileCommands::FileCommands(GuestList &list, QWidget *parent) : list_(list), parent_(parent) {}
+FileCommands::FileCommands(GuestList &list, Services &services, QWidget *parent)
+    : list_(list), parent_(parent), services_(services)
+{}
 
 FileCommands::Answer FileCommands::askSaveBefore(const QString &text, bool withCancel)
 {
-    const MsgAnswer a = services().messages->show(
+    const MsgAnswer a = services_.messages->show(
         parent_, text, kExitTitle, withCancel ? MsgButtons::YesNoCancel : MsgButtons::YesNo, MsgIcon::Question);
     if (a == MsgAnswer::Yes)
         return Answer::Yes;
@@ -46,18 +48,18 @@ FileCommands::Answer FileCommands::askSaveBefore(const QString &text, bool withC
 
 void FileCommands::showError(const QString &text)
 {
-    services().messages->show(parent_, text, kErrorTitle, MsgButtons::Ok, MsgIcon::Stop);
+    services_.messages->show(parent_, text, kErrorTitle, MsgButtons::Ok, MsgIcon::Stop);
 }
 
 bool FileCommands::chooseFile(FileDialogKind kind)
 {
     for (;;) {
-        const FileChoice choice = services().files->choose(parent_, kind);
+        const FileChoice choice = services_.files->choose(parent_, kind);
         if (choice.cancelled)
             return false;
         if (choice.extensionDiffers) {
-            services().messages->show(parent_, QStringLiteral("File Extension Must Be .LST"), kErrorTitle,
-                                      MsgButtons::Ok, MsgIcon::None);
+            services_.messages->show(parent_, QStringLiteral("File Extension Must Be .LST"), kErrorTitle,
+                                     MsgButtons::Ok, MsgIcon::None);
             continue;
         }
         currentPath_ = choice.path;
@@ -145,7 +147,7 @@ void FileCommands::openFile(const QString &path)
     currentPath_ = info.absoluteFilePath();
     currentTitle_ = info.fileName();
     // Like a name chosen in the dialog, it is what Save offers next, even when it fails to open.
-    services().files->offerListFile(currentPath_);
+    services_.files->offerListFile(currentPath_);
     readCurrentFile();
 }
 

@@ -8,13 +8,15 @@ class QWidget;
 
 namespace corv {
 
+struct Services;
+
 class GuestList;
 class RecentLists;
 enum class FileDialogKind;
 
 class FileCommands {
 public:
-    FileCommands(GuestList &list, QWidget *parent);
+    FileCommands(GuestList &list, Services &services, QWidget *parent);
 
     void newList();
     void open();
@@ -53,6 +55,7 @@ private:
     QString currentPath_;
     QString currentTitle_;
     RecentLists *recent_ = nullptr;
+    Services &services_;
 };
 
 } // namespace corv

@@ -1,7 +1,6 @@
 #include "platform/QtFileDialogService.h"
 
 #include "platform/MessageService.h"
-#include "platform/Services.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -14,7 +13,7 @@ namespace {
 // Refuses a name whose folder does not exist, with the dialog still open.
 class ListFileDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    ListFileDialog(MessageService &messages, QWidget *parent) : QFileDialog(parent), messages_(messages) {}
 
     void accept() override
     {
@@ -22,22 +21,25 @@ public:
         if (!files.isEmpty()) {
             const QFileInfo info(files.first());
             if (!info.isDir() && !info.absoluteDir().exists()) {
-                services().messages->show(this,
-                                          QStringLiteral("%1\nThe folder does not exist.\nPlease check the path.")
-                                              .arg(QDir::toNativeSeparators(info.absolutePath())),
-                                          windowTitle(), MsgButtons::Ok, MsgIcon::Stop);
+                messages_.show(this,
+                               QStringLiteral("%1\nThe folder does not exist.\nPlease check the path.")
+                                   .arg(QDir::toNativeSeparators(info.absolutePath())),
+                               windowTitle(), MsgButtons::Ok, MsgIcon::Stop);
                 return;
             }
         }
         QFileDialog::accept();
     }
+
+private:
+    MessageService &messages_;
 };
 
 } // namespace
 
 FileChoice QtFileDialogService::choose(QWidget *parent, FileDialogKind kind)
 {
-    ListFileDialog dialog(parent);
+    ListFileDialog dialog(messages_, parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const bool saving =
         kind == FileDialogKind::Save || kind == FileDialogKind::ExportCsv || kind == FileDialogKind::SavePdf;

@@ -6,24 +6,17 @@
 
 namespace corv {
 
-Services &services()
+struct QtServices::Parts {
+    QtMessageService messages;
+    QtDateService date;
+    QtFileDialogService files{messages};
+};
+
+QtServices::QtServices() : parts_(std::make_unique<Parts>())
 {
-    static Services instance;
-    return instance;
+    services_ = Services{&parts_->messages, &parts_->files, &parts_->date};
 }
 
-void installQtServices()
-{
-    static QtMessageService messages;
-    static QtDateService date;
-    static QtFileDialogService files;
-    Services &s = services();
-    if (!s.messages)
-        s.messages = &messages;
-    if (!s.date)
-        s.date = &date;
-    if (!s.files)
-        s.files = &files;
-}
+QtServices::~QtServices() = default;
 
 } // namespace corv

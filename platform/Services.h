@@ -1,6 +1,8 @@
-// The platform services the windows reach through interfaces. The program installs
-// the Qt implementations at start-up; tests install stand-ins.
+// The platform services the windows reach through interfaces. The program holds
+// the Qt implementations and hands them to its windows; tests hand in stand-ins.
 #pragma once
+
+#include <memory>
 
 namespace corv {
 
@@ -14,9 +16,17 @@ struct Services {
     DateService *date = nullptr;
 };
 
-Services &services();
+// The Qt implementations of every service, as the running program uses them.
+class QtServices {
+public:
+    QtServices();
+    ~QtServices();
+    Services &services() { return services_; }
 
-// Installs the Qt implementations for every service not set yet.
-void installQtServices();
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    Services services_;
+};
 
 } // namespace corv

@@ -116,11 +116,11 @@ QString printLines(PrintRequest &request, const LineRange &range, PrintValues &v
 
 PrintValues *askPageRange(PrintRequest &request, PrintValues &fresh)
 {
-    if (!request.report || !request.drawing)
+    if (!request.report || !request.drawing || !request.services)
         return nullptr;
     PrintValues &values = request.values ? *request.values : fresh;
     {
-        WPRPG dialog(request.report->pageCount, values, request.preview);
+        WPRPG dialog(request.report->pageCount, values, *request.services, request.preview);
         dialog.exec();
     }
     return values.printToPage == 0 ? nullptr : &values;
@@ -156,7 +156,7 @@ void runPrintCommand(PrintRequest &request)
     busy.restore();
 
     if (!failure.isEmpty())
-        services().messages->show(request.preview, failure, QString(), MsgButtons::Ok, MsgIcon::None);
+        request.services->messages->show(request.preview, failure, QString(), MsgButtons::Ok, MsgIcon::None);
 }
 
 } // namespace corv

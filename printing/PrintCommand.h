@@ -13,6 +13,8 @@ class QWidget;
 
 namespace corv {
 
+struct Services;
+
 struct PrintValues;
 
 struct PrintRequest {
@@ -23,6 +25,7 @@ struct PrintRequest {
     DrawingSurface *previewSurface = nullptr; // for computeLayout after switching back
     int *firstShownLine = nullptr;            // borrowed for the run, restored afterwards
     int *lastShownLine = nullptr;
+    Services *services = nullptr;  // the dialogs' messages and the file dialog
     PrintValues *values = nullptr; // kept between runs; null: a fresh set for this run
 
     // The rest has working defaults; tests change them.

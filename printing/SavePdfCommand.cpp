@@ -33,11 +33,11 @@ void runSavePdfCommand(PrintRequest &request)
     if (!asked)
         return;
     PrintValues &values = *asked;
-    const FileChoice choice = services().files->choose(request.preview, FileDialogKind::SavePdf);
+    const FileChoice choice = request.services->files->choose(request.preview, FileDialogKind::SavePdf);
     if (choice.cancelled)
         return;
     const auto error = [&](const QString &reason) {
-        services().messages->show(
+        request.services->messages->show(
             request.preview, QStringLiteral("Cannot Save '%1'\n%2").arg(QDir::toNativeSeparators(choice.path), reason),
             QStringLiteral("ERROR"), MsgButtons::Ok, MsgIcon::Stop);
     };

@@ -33,8 +33,8 @@ QLineEdit *pageBox(QWidget *parent, const char *name, const QRect &geometry, int
 
 } // namespace
 
-WPRPG::WPRPG(int pageCount, PrintValues &values, QWidget *parent)
-    : QDialog(parent), pageCount_(pageCount), values_(values)
+WPRPG::WPRPG(int pageCount, PrintValues &values, Services &services, QWidget *parent)
+    : QDialog(parent), pageCount_(pageCount), values_(values), services_(services)
 {
     // A fixed border and no title bar at all: the dialog has no title text.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
@@ -83,8 +83,8 @@ void WPRPG::confirm()
     const long from = leadingNumber(toCp1252(fpg_->text()));
     const long to = leadingNumber(toCp1252(tpg_->text()));
     if (from < 1 || to < from || to > pageCount_) {
-        services().messages->show(this, QStringLiteral("Invalid Page Number Range"), QStringLiteral("ERROR"),
-                                  MsgButtons::Ok, MsgIcon::None);
+        services_.messages->show(this, QStringLiteral("Invalid Page Number Range"), QStringLiteral("ERROR"),
+                                 MsgButtons::Ok, MsgIcon::None);
         return;
     }
     values_.printFromPage = int16_t(from);

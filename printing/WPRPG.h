@@ -7,6 +7,8 @@ class QLineEdit;
 
 namespace corv {
 
+struct Services;
+
 struct PrintValues;
 
 class WPRPG : public QDialog {
@@ -14,7 +16,7 @@ class WPRPG : public QDialog {
 public:
     // Presets the range 1 to pageCount. On OK with a valid range it stores it in
     // `values`; Cancel stores printToPage 0.
-    WPRPG(int pageCount, PrintValues &values, QWidget *parent = nullptr);
+    WPRPG(int pageCount, PrintValues &values, Services &services, QWidget *parent = nullptr);
 
     void reject() override;
 
@@ -28,6 +30,7 @@ private:
     PrintValues &values_;
     QLineEdit *fpg_;
     QLineEdit *tpg_;
+    Services &services_;
 };
 
 } // namespace corv

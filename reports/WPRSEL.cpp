@@ -84,8 +84,8 @@ bool isEnter(QEvent *event)
 
 } // namespace
 
-WPRSEL::WPRSEL(GuestList &list, ReportSelection &selection, QWidget *parent)
-    : QDialog(parent), list_(list), selection_(selection)
+WPRSEL::WPRSEL(GuestList &list, ReportSelection &selection, Services &services, QWidget *parent)
+    : QDialog(parent), list_(list), selection_(selection), services_(services)
 {
     setObjectName(QStringLiteral("WPRSEL"));
     makeFixedDialog(this);
@@ -230,7 +230,7 @@ void WPRSEL::refuseRange(const QString &text)
 {
     ftable_->setFocus();
     ftable_->selectAll();
-    services().messages->show(this, text, QStringLiteral("Table Range"), MsgButtons::Ok, MsgIcon::None);
+    services_.messages->show(this, text, QStringLiteral("Table Range"), MsgButtons::Ok, MsgIcon::None);
 }
 
 void WPRSEL::ok()

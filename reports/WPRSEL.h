@@ -15,10 +15,12 @@ class QRadioButton;
 
 namespace corv {
 
+struct Services;
+
 class WPRSEL : public QDialog {
     Q_OBJECT
 public:
-    WPRSEL(GuestList &list, ReportSelection &selection, QWidget *parent = nullptr);
+    WPRSEL(GuestList &list, ReportSelection &selection, Services &services, QWidget *parent = nullptr);
 
     // Esc and closing the dialog are Cancel.
     void reject() override;
@@ -46,6 +48,7 @@ private:
     QComboBox *selmeal_ = nullptr;
     QPushButton *pOk_ = nullptr;
     QPushButton *pCancel_ = nullptr;
+    Services &services_;
 };
 
 } // namespace corv

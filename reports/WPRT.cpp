@@ -57,10 +57,10 @@ QLabel *stripLabel(QWidget *parent, const char *name, const QString &text, const
 
 } // namespace
 
-WPRT::WPRT(GuestList &list, ReportSession &session, QWidget *parent)
+WPRT::WPRT(GuestList &list, ReportSession &session, Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint),
-      list_(list), session_(session),
+      list_(list), session_(session), services_(services),
       surface_(twipsRect(0, 0, kPictureWidth, kPictureHeight).size(), qApp->devicePixelRatio())
 {
     setObjectName(QStringLiteral("WPRT"));
@@ -162,7 +162,7 @@ void WPRT::format()
     ReportSelection &selection = session_.selection;
     const ReportKind previous = selection.kind;
     {
-        WPRSEL dialog(list_, selection, this);
+        WPRSEL dialog(list_, selection, services_, this);
         dialog.exec();
     }
     if (selection.kind == ReportKind::Cancelled) {
@@ -178,7 +178,7 @@ void WPRT::format()
 
     BusyCursor busy;
     ReportState &report = session_.report;
-    buildReport(list_.state(), selection, services().date->today(), report);
+    buildReport(list_.state(), selection, services_.date->today(), report);
     session_.texts = ReportTexts{list_.listHeading(), report.title, report.date};
     session_.drawing.device = DrawingDevice::Preview;
     computeLayout(surface_, session_.drawing, session_.texts);
@@ -213,6 +213,7 @@ PrintRequest WPRT::printRequest()
     request.previewSurface = &surface_;
     request.firstShownLine = &firstShown_;
     request.lastShownLine = &lastShown_;
+    request.services = &services_;
     request.values = &session_.print;
     if (printHook_)
         printHook_(request);
@@ -256,13 +257,14 @@ void WPRT::drawShownLines()
     pb_->update();
 }
 
-WPRT *openReportWindow(GuestList &list, ReportSession &session, QPointer<WPRT> &open, QWidget *mainWindow)
+WPRT *openReportWindow(GuestList &list, ReportSession &session, QPointer<WPRT> &open, Services &services,
+                       QWidget *mainWindow)
 {
     if (open) {
         open->raise();
         open->activateWindow();
     } else {
-        open = new WPRT(list, session, mainWindow);
+        open = new WPRT(list, session, services, mainWindow);
         open->show();
     }
     // Format starts as soon as the window is up, as if Enter reached pFormat.

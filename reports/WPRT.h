@@ -18,6 +18,8 @@ class QScrollBar;
 
 namespace corv {
 
+struct Services;
+
 class ReportPicture;
 
 class WPRT : public QWidget {
@@ -25,7 +27,7 @@ class WPRT : public QWidget {
 public:
     static constexpr int kShownLines = 25;
 
-    WPRT(GuestList &list, ReportSession &session, QWidget *parent = nullptr);
+    WPRT(GuestList &list, ReportSession &session, Services &services, QWidget *parent = nullptr);
 
     // Asks for a report with the report dialog and builds and shows it; a Cancel
     // rebuilds the report shown, or closes a window that has none yet.
@@ -69,11 +71,13 @@ private:
     ReportPicture *pb_ = nullptr;
     QScrollBar *vscroll_ = nullptr;
     PreviewSurface surface_;
+    Services &services_;
 };
 
 // The main window's Report command: opens the preview window on the session (or
 // brings the one open, kept in `open`, to the front) and starts its Format at
 // once. Not modal.
-WPRT *openReportWindow(GuestList &list, ReportSession &session, QPointer<WPRT> &open, QWidget *mainWindow);
+WPRT *openReportWindow(GuestList &list, ReportSession &session, QPointer<WPRT> &open, Services &services,
+                       QWidget *mainWindow);
 
 } // namespace corv

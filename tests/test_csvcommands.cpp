@@ -70,6 +70,7 @@ template <typename W> W *child(QWidget *parent, const char *name)
 
 class TestCsvCommands : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void init();
     void cleanup();
@@ -103,10 +104,10 @@ void TestCsvCommands::importThroughTheDialog()
 {
     GuestList list;
     list.setDataChanged(false);
-    CsvCommands commands(list, &parent_);
-    ScriptedFileDialog files;
+    CsvCommands commands(list, services_, &parent_);
+    ScriptedFileDialog files(services_);
     files.script({dataFile("guests_semicolon_cp1252.csv")});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
 
     QString planText;
     QStringList rows, outcomes, reasons;
@@ -146,8 +147,8 @@ void TestCsvCommands::cancelChangesNothing()
     GuestList list;
     list.addMeal("Fish", 0);
     list.setDataChanged(false);
-    CsvCommands commands(list, &parent_);
-    ScriptedFileDialog files;
+    CsvCommands commands(list, services_, &parent_);
+    ScriptedFileDialog files(services_);
     files.script({dataFile("guests_comma_utf8.csv")});
     whenModal<WIMPORT>([](WIMPORT *d) { QTest::mouseClick(child<QPushButton>(d, "iCancel"), Qt::LeftButton); });
     commands.importGuests();
@@ -177,10 +178,10 @@ void TestCsvCommands::filesThatCannotBeImported()
     GuestList list;
     list.addGuest("Brown", -1, 0);
     list.setDataChanged(false);
-    CsvCommands commands(list, &parent_);
-    ScriptedFileDialog files;
+    CsvCommands commands(list, services_, &parent_);
+    ScriptedFileDialog files(services_);
     files.script({path});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     commands.importGuests();
 
     QCOMPARE(messages.asked().size(), 1);
@@ -194,7 +195,7 @@ void TestCsvCommands::separatorAndHeaderCanBeChanged()
 {
     GuestList list;
     const QByteArray csv("Name;Meal\nAnn Lee;Fish\nBo Wu;Beef\n");
-    WIMPORT dialog(list, csv.toStdString(), QStringLiteral("x.csv"));
+    WIMPORT dialog(list, csv.toStdString(), QStringLiteral("x.csv"), services_);
     QVERIFY(dialog.readOk());
     QVERIFY(dialog.planText().startsWith(QStringLiteral("Import will add 2 guests, 0 reserve names and 2 new meals.")));
 
@@ -226,11 +227,11 @@ void TestCsvCommands::separatorAndHeaderCanBeChanged()
 void TestCsvCommands::refusedRowsSaved()
 {
     GuestList list;
-    WIMPORT dialog(list, readFile(dataFile("guests_comma_utf8.csv")).toStdString(), QStringLiteral("g.csv"));
+    WIMPORT dialog(list, readFile(dataFile("guests_comma_utf8.csv")).toStdString(), QStringLiteral("g.csv"), services_);
     const QString out = dir_.filePath(QStringLiteral("refused.csv"));
-    ScriptedFileDialog files;
+    ScriptedFileDialog files(services_);
     files.script({out});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     QTest::mouseClick(child<QPushButton>(&dialog, "iSaveRefused"), Qt::LeftButton);
     QCOMPARE(files.kinds(), QStringList{"ExportCsv"});
     QVERIFY(messages.asked().isEmpty());
@@ -248,11 +249,11 @@ void TestCsvCommands::refusedRowsSaved()
 void TestCsvCommands::refusedRowsSaveFails()
 {
     GuestList list;
-    WIMPORT dialog(list, readFile(dataFile("guests_comma_utf8.csv")).toStdString(), QStringLiteral("g.csv"));
+    WIMPORT dialog(list, readFile(dataFile("guests_comma_utf8.csv")).toStdString(), QStringLiteral("g.csv"), services_);
     const QString out = dir_.filePath(QStringLiteral("no such folder/refused.csv"));
-    ScriptedFileDialog files;
+    ScriptedFileDialog files(services_);
     files.script({out});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     QTest::mouseClick(child<QPushButton>(&dialog, "iSaveRefused"), Qt::LeftButton);
     QCOMPARE(messages.asked().size(), 1);
     QVERIFY(messages.asked()[0].text.startsWith(QStringLiteral("Cannot Save '") + out + u'\''));
@@ -268,10 +269,10 @@ void TestCsvCommands::exportWritesTheLists()
     list.addReserve("Bo Wu");
     const QString out = dir_.filePath(QStringLiteral("lists.csv"));
     QVERIFY(writeFile(out, "old contents"));
-    CsvCommands commands(list, &parent_);
-    ScriptedFileDialog files;
+    CsvCommands commands(list, services_, &parent_);
+    ScriptedFileDialog files(services_);
     files.script({out});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     commands.exportLists();
     QCOMPARE(files.kinds(), QStringList{"ExportCsv"});
     QVERIFY(messages.asked().isEmpty());
@@ -288,10 +289,10 @@ void TestCsvCommands::exportFails()
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("taken"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
-    CsvCommands commands(list, &parent_);
-    ScriptedFileDialog files;
+    CsvCommands commands(list, services_, &parent_);
+    ScriptedFileDialog files(services_);
     files.script({out});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     commands.exportLists();
     QCOMPARE(messages.asked().size(), 1);
     QVERIFY(messages.asked()[0].text.startsWith(QStringLiteral("Cannot Save '") + out + u'\''));
@@ -299,8 +300,8 @@ void TestCsvCommands::exportFails()
 
     // With nothing in the lists there is nothing to export: no dialog at all.
     GuestList empty;
-    CsvCommands none(empty, &parent_);
-    ScriptedFileDialog noFiles;
+    CsvCommands none(empty, services_, &parent_);
+    ScriptedFileDialog noFiles(services_);
     none.exportLists();
     QVERIFY(noFiles.kinds().isEmpty());
 }
@@ -311,7 +312,7 @@ void TestCsvCommands::fileMenuMnemonics()
 {
     GuestList list;
     EditState edit;
-    WFORM window(list, edit);
+    WFORM window(list, edit, services_);
     auto *file = window.findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(file);
     QSet<QChar> mnemonics;

@@ -46,7 +46,7 @@ void dropOn(QWidget *target, const QString &tag, QPoint at)
 // A small dinner: Adams (no meal, table 3) and Brown (Fish, table 12) as guests,
 // Jones in reserve, Fish and Veal on offer.
 struct Fixture {
-    Fixture() : window(list, edit)
+    explicit Fixture(Services &s) : services(s), window(list, edit, s)
     {
         list.addMeal("Fish", 0);
         list.addMeal("Veal", 0);
@@ -67,6 +67,7 @@ struct Fixture {
     }
     std::string file() { return ListFileWriter().toBytes(list.state()); }
 
+    Services &services;
     GuestList list;
     EditState edit;
     WFORM window;
@@ -84,6 +85,7 @@ QStringList linesOf(const std::vector<std::string> &lines)
 
 class TestEditMenu : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void menuSitsBetweenFileAndHelp();
     void mnemonicClashesWithNoButton();
@@ -96,7 +98,7 @@ private slots:
 
 void TestEditMenu::menuSitsBetweenFileAndHelp()
 {
-    Fixture f;
+    Fixture f(services_);
     QStringList titles;
     for (QAction *a : f.window.menuBar()->actions())
         titles << a->text();
@@ -116,7 +118,7 @@ void TestEditMenu::menuSitsBetweenFileAndHelp()
 
 void TestEditMenu::mnemonicClashesWithNoButton()
 {
-    Fixture f;
+    Fixture f(services_);
     QString taken;
     const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
     for (QPushButton *b : f.window.findChildren<QPushButton *>()) {
@@ -133,7 +135,7 @@ void TestEditMenu::mnemonicClashesWithNoButton()
 
 void TestEditMenu::nothingToUndoAtFirst()
 {
-    Fixture f;
+    Fixture f(services_);
     QCOMPARE(f.action("mnuUndo")->text(), QStringLiteral("&Undo"));
     QCOMPARE(f.action("mnuRedo")->text(), QStringLiteral("&Redo"));
     QVERIFY(!f.action("mnuUndo")->isEnabled());
@@ -176,8 +178,8 @@ void TestEditMenu::everyKindOfChangeIsOneStep()
 {
     QFETCH(QString, change);
     QFETCH(QString, undoText);
-    ScriptedMessages messages; // every question answered Yes
-    Fixture f;
+    ScriptedMessages messages(services_); // every question answered Yes
+    Fixture f(services_);
     const std::string before = f.file();
     const QStringList guestsBefore = linesOf(f.list.guests());
 
@@ -263,8 +265,8 @@ void TestEditMenu::everyKindOfChangeIsOneStep()
 
 void TestEditMenu::keysUndoADropAndRedoIt()
 {
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     EntryListView *glist = f.window.guestView();
     // Jones dropped on Brown (row 1): they trade places.
@@ -297,10 +299,10 @@ void TestEditMenu::undoBackToTheSaveAsksNoQuestion()
     // The "Data Has Changed" question comes exactly when the list differs from its file.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
-    Fixture f;
-    FileCommands commands(f.list, &f.window);
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
+    Fixture f(services_);
+    FileCommands commands(f.list, services_, &f.window);
     files.script({dir.filePath("DINNER.LST")});
     commands.save();
     QVERIFY(!f.list.dataChanged());

@@ -79,12 +79,12 @@ struct Dialog {
     QPushButton *aDone = nullptr;
     QPushButton *aCancel = nullptr;
 
-    Dialog(Dinner &d, char entryList, char mode, bool move = false)
+    Dialog(Services &services, Dinner &d, char entryList, char mode, bool move = false)
     {
         d.edit.entryList = entryList;
         d.edit.entryMode = mode;
         d.edit.moveFlag = move;
-        dlg = std::make_unique<WADD>(d.list, d.edit);
+        dlg = std::make_unique<WADD>(d.list, d.edit, services);
         aname = child<QLineEdit>(dlg.get(), "aname");
         ameal = child<QComboBox>(dlg.get(), "ameal");
         atable = child<QLineEdit>(dlg.get(), "atable");
@@ -130,6 +130,7 @@ int runModal(WADD &dlg, std::function<void()> script, bool &finished)
 
 class TestEntryDialog : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void cleanup();
 
@@ -197,7 +198,7 @@ void TestEntryDialog::layoutOfTheGuestForm()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     Dinner d;
-    Dialog w(d, 'g', 'a');
+    Dialog w(services_, d, 'g', 'a');
     QWidget *control = w.dlg->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
@@ -228,7 +229,7 @@ void TestEntryDialog::narrowForms()
     Dinner d;
     d.edit.selGuest = 0;
     d.edit.moveName = guestName(d.list.guests()[0]);
-    Dialog w(d, entryList, 'a', move);
+    Dialog w(services_, d, entryList, 'a', move);
     QVERIFY(w.show());
     QCOMPARE(w.dlg->width(), twipsToPixels(5190 - 30));
     QCOMPARE(w.aname->width(), twipsToPixels(nameWidth));
@@ -267,14 +268,14 @@ void TestEntryDialog::captions()
     QFETCH(QString, caption);
     Dinner d;
     d.edit.selGuest = d.edit.selReserve = d.edit.selMeal = 0;
-    Dialog w(d, entryList, mode, move);
+    Dialog w(services_, d, entryList, mode, move);
     QCOMPARE(w.dlg->windowTitle(), caption);
 }
 
 void TestEntryDialog::lookAndPicture()
 {
     Dinner d;
-    Dialog w(d, 'g', 'a');
+    Dialog w(services_, d, 'g', 'a');
     QCOMPARE(w.dlg->palette().color(QPalette::Window), kLightGrey);
     for (QWidget *field : {static_cast<QWidget *>(w.aname), static_cast<QWidget *>(w.atable)})
         QCOMPARE(field->palette().color(QPalette::Base), kCyan);
@@ -299,7 +300,7 @@ void TestEntryDialog::lookAndPicture()
 void TestEntryDialog::mealDropDown()
 {
     Dinner d;
-    Dialog w(d, 'g', 'a');
+    Dialog w(services_, d, 'g', 'a');
     QCOMPARE(w.ameal->count(), 3);
     QCOMPARE(w.ameal->itemText(0), QString(20, ' '));
     QCOMPARE(w.ameal->itemText(1), QString("Beef").leftJustified(20));
@@ -361,7 +362,7 @@ void TestEntryDialog::typingIsFiltered()
     QFETCH(QString, keys);
     QFETCH(QString, field);
     Dinner d;
-    Dialog w(d, entryList, 'a');
+    Dialog w(services_, d, entryList, 'a');
     QVERIFY(w.show());
     QTest::keyClicks(w.aname, keys);
     QCOMPARE(w.aname->text(), field);
@@ -377,7 +378,7 @@ void TestEntryDialog::typingIsFiltered()
 void TestEntryDialog::typingOverASelection()
 {
     Dinner d;
-    Dialog w(d, 'g', 'a');
+    Dialog w(services_, d, 'g', 'a');
     QVERIFY(w.show());
     QTest::keyClicks(w.aname, "Smith Jones");
 
@@ -403,7 +404,7 @@ void TestEntryDialog::typingOverASelection()
 void TestEntryDialog::pastingIsFiltered()
 {
     Dinner d;
-    Dialog w(d, 'g', 'a');
+    Dialog w(services_, d, 'g', 'a');
     QVERIFY(w.show());
     QClipboard *clipboard = QGuiApplication::clipboard();
 
@@ -434,7 +435,7 @@ void TestEntryDialog::pastingIsFiltered()
 void TestEntryDialog::contextMenuPasteIsFiltered()
 {
     Dinner d;
-    Dialog w(d, 'm', 'a');
+    Dialog w(services_, d, 'm', 'a');
     QVERIFY(w.show());
     QTest::keyClicks(w.aname, "Fish");
     QGuiApplication::clipboard()->setText(QStringLiteral("--n' Chips"));
@@ -454,7 +455,7 @@ void TestEntryDialog::contextMenuPasteIsFiltered()
 void TestEntryDialog::dropsAndInputMethodsAreFiltered()
 {
     Dinner d;
-    Dialog w(d, 'g', 'a');
+    Dialog w(services_, d, 'g', 'a');
     QVERIFY(w.show());
     QTest::keyClicks(w.aname, "Ann");
     // A letter outside A-Z, typed with its own key.
@@ -507,12 +508,12 @@ void TestEntryDialog::refusals()
     QFETCH(QString, table);
     QFETCH(QString, message);
     QFETCH(QString, field);
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     Dinner d;
     const auto guests = d.list.guests();
     const auto reserves = d.list.reserves();
     const auto meals = d.list.meals();
-    Dialog w(d, entryList, 'a');
+    Dialog w(services_, d, entryList, 'a');
     QVERIFY(w.show());
     QTest::keyClicks(w.aname, name);
     QTest::keyClicks(w.atable, table);
@@ -541,7 +542,7 @@ void TestEntryDialog::runOfAddsEndedByDone()
     Dinner d;
     d.edit.entryList = 'g';
     d.edit.entryMode = 'a';
-    WADD dlg(d.list, d.edit);
+    WADD dlg(d.list, d.edit, services_);
     bool finished = false;
     const int result = runModal(
         dlg,
@@ -588,9 +589,9 @@ void TestEntryDialog::runOfAddsEndedByDone()
 
 void TestEntryDialog::doneFlagAndEmptyEntry()
 {
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     Dinner d;
-    Dialog w(d, 'g', 'a');
+    Dialog w(services_, d, 'g', 'a');
     QVERIFY(w.show());
     // Ok with everything empty is a short name...
     QTest::mouseClick(w.aOk, Qt::LeftButton);
@@ -620,7 +621,7 @@ void TestEntryDialog::reserveAddsUntilFull()
     Dinner d;
     for (int i = d.list.reserveCount(); i < kMaxReserves - 2; ++i)
         d.list.addReserve("Spare" + std::to_string(100 + i));
-    Dialog w(d, 'r', 'a');
+    Dialog w(services_, d, 'r', 'a');
     QVERIFY(w.show());
     // Enter in the reserve name confirms, and the field is ready for the next.
     QTest::keyClicks(w.aname, "Adams");
@@ -640,7 +641,7 @@ void TestEntryDialog::changeGuestMealAndTable()
 {
     Dinner d;
     d.edit.selGuest = d.list.findGuest("Brown");
-    Dialog w(d, 'g', 'c');
+    Dialog w(services_, d, 'g', 'c');
     QCOMPARE(w.aname->text(), QString("Brown"));
     QCOMPARE(w.ameal->currentText().trimmed(), QString("Fish"));
     QCOMPARE(w.atable->text(), QString("12"));
@@ -659,7 +660,7 @@ void TestEntryDialog::changeGuestMealAndTable()
 
     // A guest without meal or table opens with the blank item and an empty table.
     d.edit.selGuest = d.list.findGuest("Green");
-    Dialog green(d, 'g', 'c');
+    Dialog green(services_, d, 'g', 'c');
     QCOMPARE(green.ameal->currentIndex(), 0);
     QCOMPARE(green.atable->text(), QString());
 }
@@ -668,7 +669,7 @@ void TestEntryDialog::unchangedGuestEnterGoesToMeal()
 {
     Dinner d;
     d.edit.selGuest = d.list.findGuest("Brown");
-    Dialog w(d, 'g', 'c');
+    Dialog w(services_, d, 'g', 'c');
     QVERIFY(w.show());
     const auto before = d.list.guests();
     w.atable->setFocus();
@@ -686,7 +687,7 @@ void TestEntryDialog::unchangedReserveEnterCloses()
 {
     Dinner d;
     d.edit.selReserve = 0;
-    Dialog w(d, 'r', 'c');
+    Dialog w(services_, d, 'r', 'c');
     QCOMPARE(w.aname->text(), QString("Jones"));
     QVERIFY(w.show());
     QTest::keyClick(w.aname, Qt::Key_Return);
@@ -694,7 +695,7 @@ void TestEntryDialog::unchangedReserveEnterCloses()
     QVERIFY(!d.list.dataChanged());
 
     // A changed name is replaced and the dialog closes as well.
-    Dialog again(d, 'r', 'c');
+    Dialog again(services_, d, 'r', 'c');
     QVERIFY(again.show());
     again.aname->selectAll();
     QTest::keyClicks(again.aname, "Jonas");
@@ -705,11 +706,11 @@ void TestEntryDialog::unchangedReserveEnterCloses()
 
 void TestEntryDialog::mealRenameReachesGuests()
 {
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     Dinner d;
     d.list.addGuest("Carter", 1, 0);
     d.edit.selMeal = 1;
-    Dialog w(d, 'm', 'c');
+    Dialog w(services_, d, 'm', 'c');
     QCOMPARE(w.aname->text(), QString("Fish"));
     QVERIFY(w.show());
 
@@ -737,7 +738,7 @@ void TestEntryDialog::moveToGuestList()
     Dinner d;
     d.edit.selReserve = 0;
     d.edit.moveName = d.list.reserves()[0];
-    Dialog w(d, 'g', 'a', true);
+    Dialog w(services_, d, 'g', 'a', true);
     QVERIFY(w.show());
     QVERIFY(!w.aname->isVisible());
     QVERIFY(w.acname->isVisible());
@@ -760,7 +761,7 @@ void TestEntryDialog::moveToReserveList()
     Dinner d;
     d.edit.selGuest = d.list.findGuest("Brown");
     d.edit.moveName = guestName(d.list.guests()[size_t(d.edit.selGuest)]);
-    Dialog w(d, 'r', 'a', true);
+    Dialog w(services_, d, 'r', 'a', true);
     QVERIFY(w.show());
     QCOMPARE(w.acname->text().trimmed(), QString("Brown"));
     QTest::mouseClick(w.aDone, Qt::LeftButton);
@@ -772,11 +773,11 @@ void TestEntryDialog::moveToReserveList()
 
 void TestEntryDialog::moveWithEnterInTable()
 {
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     Dinner d;
     d.edit.selReserve = 0;
     d.edit.moveName = d.list.reserves()[0];
-    Dialog w(d, 'g', 'a', true);
+    Dialog w(services_, d, 'g', 'a', true);
     QVERIFY(w.show());
     QTRY_VERIFY(w.popupOpen());
     w.ameal->hidePopup();
@@ -798,7 +799,7 @@ void TestEntryDialog::moveWithEnterInTable()
 void TestEntryDialog::statusHints()
 {
     Dinner d;
-    Dialog w(d, 'g', 'a');
+    Dialog w(services_, d, 'g', 'a');
     QVERIFY(w.show());
     QTRY_COMPARE(w.astatus->text(), kNameHint);
     w.atable->setFocus(Qt::TabFocusReason);
@@ -822,16 +823,16 @@ void TestEntryDialog::statusHints()
     QCOMPARE(w.astatus->text(), QString("Table = Blank or 1 to 99"));
 
     Dinner m;
-    Dialog meal(m, 'm', 'a');
+    Dialog meal(services_, m, 'm', 'a');
     QVERIFY(meal.show());
     QTRY_COMPARE(meal.astatus->text(), QString("Meal = 3 to 20 characters long"));
 }
 
 void TestEntryDialog::noDefaultButtonAndEscStaysOpen()
 {
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     Dinner d;
-    Dialog w(d, 'g', 'a');
+    Dialog w(services_, d, 'g', 'a');
     QVERIFY(w.show());
     for (QPushButton *b : {w.aOk, w.aDone, w.aCancel})
         QVERIFY(!b->isDefault() && !b->autoDefault());
@@ -855,7 +856,7 @@ void TestEntryDialog::noDefaultButtonAndEscStaysOpen()
 void TestEntryDialog::cancelKeepsEarlierAdds()
 {
     Dinner d;
-    Dialog w(d, 'm', 'a');
+    Dialog w(services_, d, 'm', 'a');
     QVERIFY(w.show());
     QTest::keyClicks(w.aname, "Veal");
     QTest::keyClick(w.aname, Qt::Key_Return);

@@ -65,8 +65,8 @@ QByteArray fixture(const char *name)
 // Records whether the hourglass was showing when each message box opened.
 class CursorWatchingMessages : public MessageService {
 public:
-    CursorWatchingMessages() : inner_(services().messages) { services().messages = this; }
-    ~CursorWatchingMessages() override { services().messages = inner_; }
+    explicit CursorWatchingMessages(Services &into) : into_(into), inner_(into.messages) { into_.messages = this; }
+    ~CursorWatchingMessages() override { into_.messages = inner_; }
     MsgAnswer show(QWidget *parent, const QString &text, const QString &title, MsgButtons buttons,
                    MsgIcon icon) override
     {
@@ -76,6 +76,7 @@ public:
     QList<bool> busy;
 
 private:
+    Services &into_;
     MessageService *inner_;
 };
 
@@ -153,6 +154,7 @@ void runCommand(FileCommands &commands, const QString &command, bool &ended)
 
 class TestFileCommands : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void init();
     void cleanup();
@@ -199,11 +201,11 @@ void TestFileCommands::cleanup()
 
 void TestFileCommands::saveWritesTheList()
 {
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     fill(list);
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
 
     // A smaller list replaces a longer file completely.
     writeFile(path("dinner.LST"), QByteArray(20000, 'x'));
@@ -229,11 +231,11 @@ void TestFileCommands::saveWritesTheList()
 
 void TestFileCommands::saveThroughALinkKeepsTheLink()
 {
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     fill(list);
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     QVERIFY(QDir(dir_->path()).mkdir("lists"));
     writeFile(path("lists/real.LST"), fixture("small.LST"));
     QVERIFY(QFile::link(path("lists/real.LST"), path("link.LST")));
@@ -250,14 +252,14 @@ void TestFileCommands::saveThroughALinkKeepsTheLink()
 
 void TestFileCommands::saveWithEmptyListsShowsNothing()
 {
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     list.setListHeading("Changed heading");
     list.addReserve("Gone Soon");
     list.removeReserve(0);
     QVERIFY(list.dataChanged());
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     files.script({path("never.LST")});
     commands.save();
     QVERIFY(files.requests().isEmpty());
@@ -277,11 +279,11 @@ void TestFileCommands::promptsSaveEvenEmptyLists_data()
 void TestFileCommands::promptsSaveEvenEmptyLists()
 {
     QFETCH(QString, command);
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     list.setListHeading("Only the heading changed");
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     messages.script({MsgAnswer::Yes});
     files.script({path("empty.LST")});
     if (command == "new")
@@ -351,13 +353,13 @@ void TestFileCommands::commandFlows()
     QFETCH(bool, flagAfter);
 
     writeFile(path("open.LST"), fixture("full.LST"));
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     fill(list);
     list.setDataChanged(flagSet);
     const ListState before = list.state();
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
 
     if (answer == "Yes")
         messages.script({MsgAnswer::Yes});
@@ -428,11 +430,11 @@ void TestFileCommands::wrongExtensionAsksAgain()
     QFETCH(QString, command);
     QFETCH(QStringList, dialogs);
     writeFile(path("open.LST"), fixture("full.LST"));
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     fill(list);
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     // For Open: answer No to the question, which must not come back with the dialog.
     if (command == "open")
         messages.script({MsgAnswer::No});
@@ -493,13 +495,13 @@ void TestFileCommands::openFillsTheModel()
     QFETCH(int, meals);
     QFETCH(int, tablesInUse);
     writeFile(path("dinner.LST"), bytes);
-    ScriptedMessages messages;
-    CursorWatchingMessages watchMessages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    CursorWatchingMessages watchMessages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     LoadWatcher watcher;
     list.addObserver(&watcher);
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     files.script({path("dinner.LST")});
     commands.open();
 
@@ -554,15 +556,15 @@ void TestFileCommands::openRefusesBadFiles()
     QFETCH(QString, text);
     if (exists)
         writeFile(path("dinner.LST"), bytes);
-    ScriptedMessages messages;
-    CursorWatchingMessages watchMessages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    CursorWatchingMessages watchMessages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     fill(list);
     const ListState before = list.state();
     LoadWatcher watcher;
     list.addObserver(&watcher);
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     messages.script({MsgAnswer::No});
     files.script({path("dinner.LST")});
     commands.open();
@@ -588,10 +590,10 @@ void TestFileCommands::openRefusesBadFiles()
 void TestFileCommands::failedOpenReplacesTheName()
 {
     writeFile(path("broken.LST"), "not a list file");
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     files.script({path("broken.LST")});
     commands.open();
     QCOMPARE(commands.currentPath(), path("broken.LST"));
@@ -636,12 +638,12 @@ void TestFileCommands::failedSaveKeepsTheOldFile()
     }
     const QStringList filesBefore = QDir(QFileInfo(path(target)).absolutePath()).entryList(QDir::AllEntries);
 
-    ScriptedMessages messages;
-    CursorWatchingMessages watchMessages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    CursorWatchingMessages watchMessages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     fill(list, 600); // a file well past the size limit below
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     files.script({path(target)});
     if (setup == "full")
         limit = std::make_unique<FileSizeLimit>(16384);
@@ -684,12 +686,12 @@ void TestFileCommands::failedSaveStopsTheCommand()
     QFETCH(QStringList, kinds);
     QFETCH(bool, goesOn);
     writeFile(path("open.LST"), fixture("full.LST"));
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     fill(list);
     const ListState before = list.state();
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     if (command != "save")
         messages.script({MsgAnswer::Yes});
     files.script({path("missing/save.LST"), path("open.LST")});
@@ -717,8 +719,8 @@ void TestFileCommands::failedSaveStopsTheCommand()
 
 void TestFileCommands::newResetsEverything()
 {
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     for (int r = 0; r < 100; ++r)
         list.addReserve("Reserve " + std::to_string(r));
@@ -727,7 +729,7 @@ void TestFileCommands::newResetsEverything()
     list.setDataChanged(false);
     LoadWatcher watcher;
     list.addObserver(&watcher);
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     commands.newList();
     QVERIFY(messages.asked().isEmpty());
     QVERIFY(files.requests().isEmpty());

@@ -51,6 +51,7 @@ QString entry(char list, const char *name)
 
 class TestFind : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void init();
     void cleanup();
@@ -92,9 +93,14 @@ void TestFind::init()
     state_ = EditState{};
     state_.selGuest = 7;
     state_.selReserve = 8;
-    messages_ = std::make_unique<ScriptedMessages>();
+    messages_ = std::make_unique<ScriptedMessages>(services_);
     calls_.clear();
-    dialog_ = std::make_unique<WFIND>(*list_, state_, [this](ListKind k, int p) { calls_.append({k, p}); });
+    dialog_ = std::make_unique<WFIND>(
+        *list_, state_,
+        [this](ListKind k, int p) {
+            calls_.append({k, p});
+        },
+        services_);
 }
 
 void TestFind::cleanup()

@@ -5,6 +5,7 @@
 // the fixed-pitch names with a proportional face, as some desktops do.
 #include "platform/Cp1252.h"
 #include "platform/Look.h"
+#include "platform/Services.h"
 #include "printing/PrinterSurface.h"
 #include "reports/PreviewSurface.h"
 #include "reports/ReportDrawing.h"
@@ -59,6 +60,7 @@ bool knownFixedPitch(const QFont &font)
 
 class TestFixedPitch : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void initTestCase();
     void listFaces_data();
@@ -92,7 +94,7 @@ void TestFixedPitch::listFaces()
     QFETCH(QString, view);
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     const QFont font = w.findChild<EntryListView *>(view)->font();
     QVERIFY2(knownFixedPitch(font), qPrintable(QFontInfo(font).family()));
     const QFontMetricsF metrics(font);
@@ -152,7 +154,7 @@ void TestFixedPitch::listColumnsSitUnderTheHeading()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     list.addMeal("Mmm", 0);
     list.addGuest("Ann", 0, 17);
     w.show();

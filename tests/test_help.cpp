@@ -88,6 +88,7 @@ struct PlainWindow {
 
 class TestHelp : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void initTestCase();
     void init();
@@ -127,8 +128,8 @@ void TestHelp::initTestCase()
 
 void TestHelp::init()
 {
-    messages_ = std::make_unique<ScriptedMessages>();
-    help_ = std::make_unique<Help>();
+    messages_ = std::make_unique<ScriptedMessages>(services_);
+    help_ = std::make_unique<Help>(services_);
     help_->installKey(*qApp);
     help_->setFile(helpFile_);
 }

@@ -3,6 +3,7 @@
 // user sees it; and the same for the matches Find lists.
 #include "model/EditState.h"
 #include "model/GuestList.h"
+#include "platform/Services.h"
 #include "ui/main/EntryListView.h"
 #include "ui/main/FixedRowView.h"
 #include "ui/main/WFIND.h"
@@ -46,6 +47,7 @@ void fill(GuestList &list)
 
 class TestListAccessible : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void listsKeepTheirNames_data();
     void listsKeepTheirNames();
@@ -78,7 +80,7 @@ void TestListAccessible::listsKeepTheirNames()
     GuestList guests;
     EditState edit;
     fill(guests);
-    WFORM w(guests, edit);
+    WFORM w(guests, edit, services_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QAccessibleInterface *a = accessibleList(w, qPrintable(list));
@@ -100,7 +102,7 @@ void TestListAccessible::rowsFollowInsertsAndRemovals()
     GuestList guests;
     EditState edit;
     fill(guests);
-    WFORM w(guests, edit);
+    WFORM w(guests, edit, services_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QAccessibleInterface *a = accessibleList(w, "glist");
@@ -133,7 +135,7 @@ void TestListAccessible::selectionAndFocusFollowTheView()
     GuestList guests;
     EditState edit;
     fill(guests);
-    WFORM w(guests, edit);
+    WFORM w(guests, edit, services_);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto *view = w.findChild<EntryListView *>("glist");
@@ -178,7 +180,7 @@ void TestListAccessible::rowsSitWhereTheyAreDrawn()
 {
     GuestList guests;
     EditState edit;
-    WFORM w(guests, edit);
+    WFORM w(guests, edit, services_);
     for (int i = 0; i < 100; ++i) // as many as the reserve list takes
         QVERIFY(guests.addReserve("Name " + std::to_string(100 + i)));
     w.show();
@@ -206,7 +208,8 @@ void TestListAccessible::findListsItsMatches()
     GuestList guests;
     EditState edit;
     fill(guests);
-    WFIND find(guests, edit, [](ListKind, int) {});
+    WFIND find(
+        guests, edit, [](ListKind, int) {}, services_);
     find.show();
     QVERIFY(QTest::qWaitForWindowExposed(&find));
     find.findChild<QLineEdit *>("findname")->setText("*");

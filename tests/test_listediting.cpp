@@ -80,7 +80,7 @@ QWidget *dropTargetOf(QWidget *w)
 class Fixture {
 public:
     enum DialogKind { Recorded, RealDialog };
-    explicit Fixture(DialogKind dialog = Recorded) : window(list, edit)
+    explicit Fixture(Services &s, DialogKind dialog = Recorded) : services(s), window(list, edit, s)
     {
         // Every change the tests make is also checked against the item-model rules.
         for (EntryListView *view : {window.guestView(), window.reserveView(), window.mealView()})
@@ -105,6 +105,7 @@ public:
     QPushButton *button(const char *name) { return window.findChild<QPushButton *>(QString::fromLatin1(name)); }
     QPoint rowPoint(EntryListView *v, int row) { return v->visualRect(v->model()->index(row, 0)).center(); }
 
+    Services &services;
     GuestList list;
     EditState edit;
     WFORM window;
@@ -117,6 +118,7 @@ public:
 
 class TestListEditing : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void addButtonsOpenTheDialog_data();
     void addButtonsOpenTheDialog();
@@ -161,7 +163,7 @@ void TestListEditing::addButtonsOpenTheDialog()
 {
     QFETCH(QString, button);
     QFETCH(char, list);
-    Fixture f;
+    Fixture f(services_);
     QTest::mouseClick(f.button(button.toLatin1().constData()), Qt::LeftButton);
     QCOMPARE(f.opened.size(), 1);
     QCOMPARE(f.opened[0].entryMode, 'a');
@@ -171,7 +173,7 @@ void TestListEditing::addButtonsOpenTheDialog()
 
 void TestListEditing::changeByDoubleClickAndEnter()
 {
-    Fixture f;
+    Fixture f(services_);
     f.list.addReserve("Adams");
     f.list.addReserve("Baker");
     f.list.addGuest("Guest", -1, 0);
@@ -195,8 +197,8 @@ void TestListEditing::changeByDoubleClickAndEnter()
 
 void TestListEditing::actionsWithoutSelectionDoNothing()
 {
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     QTest::mouseDClick(f.window.guestView()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     QTest::keyClick(f.window.mealView(), Qt::Key_Return);
     f.list.addGuest("Ann", -1, 0);
@@ -219,8 +221,8 @@ void TestListEditing::deleteGuestAsksFirst()
 {
     QFETCH(MsgAnswer, answer);
     QFETCH(int, guestsLeft);
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     f.list.addMeal("Fish", 0);
     f.list.addGuest("Brown", 0, 12);
     f.list.addGuest("Smith", -1, 0);
@@ -239,8 +241,8 @@ void TestListEditing::deleteGuestAsksFirst()
 
 void TestListEditing::deleteMealWarns()
 {
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     f.list.addMeal("Chicken", 0);
     for (const char *name : {"Ann", "Bob", "Cy"})
         f.list.addGuest(name, 0, 1);
@@ -257,8 +259,8 @@ void TestListEditing::deleteMealWarns()
 
 void TestListEditing::deleteLastReserveDisablesButton()
 {
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     f.list.addReserve("Only");
     f.window.reserveView()->selectRow(0);
     QTest::mouseClick(f.button("rDelete"), Qt::LeftButton);
@@ -269,8 +271,8 @@ void TestListEditing::deleteLastReserveDisablesButton()
 
 void TestListEditing::switchGuestWithReserve()
 {
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     f.list.addMeal("Fish", 0);
     f.list.addGuest("Brown", 0, 12);
     f.list.addGuest("Adams", -1, 3);
@@ -305,8 +307,8 @@ void TestListEditing::switchGuestWithReserve()
 
 void TestListEditing::switchKeepsNoMeal()
 {
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     f.list.addMeal("Fish", 0);
     f.list.addGuest("Brown", -1, 0);
     f.list.addReserve("Jones");
@@ -321,8 +323,8 @@ void TestListEditing::switchAndDropKeepCaseTwinMeals()
 {
     // A file may hold two meals whose names differ only in case; each guest keeps
     // exactly the one it had.
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     ListState s;
     s.meals = {makeMealLine("FISH", 0), makeMealLine("Fish", 0)};
     s.guests = {makeGuestLine("Ann", "FISH", 0), makeGuestLine("Brown", "Fish", 0), makeGuestLine("Cy", "FISH", 0)};
@@ -355,8 +357,8 @@ void TestListEditing::switchAndDropKeepCaseTwinMeals()
 
 void TestListEditing::switchAnsweredNo()
 {
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     f.list.addGuest("Brown", -1, 0);
     f.list.addReserve("Jones");
     f.list.setDataChanged(false);
@@ -387,7 +389,7 @@ void TestListEditing::mealDropOnGuest()
     QFETCH(int, oldMeal);
     QFETCH(int, table);
     QFETCH(int, mealsRise);
-    Fixture f;
+    Fixture f(services_);
     f.list.addMeal("Beef", 0);
     f.list.addMeal("Veal", 0);
     f.list.addGuest("Ann", oldMeal, table);
@@ -409,8 +411,8 @@ void TestListEditing::mealDropOnGuest()
 
 void TestListEditing::fullMealIsNotGivenByDrop()
 {
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     // Filled in one step: the model checks would look at the list after each of 10,000 additions.
     ListState full;
     full.meals = {makeMealLine("Fish", 0)};
@@ -440,7 +442,7 @@ void TestListEditing::fullMealIsNotGivenByDrop()
 
 void TestListEditing::reserveDroppedOnEmptyGuestList()
 {
-    Fixture f;
+    Fixture f(services_);
     f.list.addReserve("Jones");
     f.startDrag(f.window.reserveView(), 0);
     QCOMPARE(DragSimulation::move(f.window.guestView()->viewport(), kReserveTag, QPoint(10, 10)), Qt::CopyAction);
@@ -456,7 +458,7 @@ void TestListEditing::reserveDroppedOnEmptyGuestList()
 void TestListEditing::reserveDroppedOnAddGuest()
 {
     // Even with a guest selected, the Add button means "move through the dialog".
-    Fixture f;
+    Fixture f(services_);
     f.list.addGuest("Ann", -1, 0);
     f.list.addReserve("Jones");
     f.window.guestView()->selectRow(0);
@@ -472,7 +474,7 @@ void TestListEditing::reserveDroppedOnAddGuest()
 
 void TestListEditing::guestDroppedOnEmptyReserveList()
 {
-    Fixture f;
+    Fixture f(services_);
     f.list.addGuest("Ann", -1, 0);
     f.startDrag(f.window.guestView(), 0);
     QVERIFY(DragSimulation::drop(f.window.reserveView()->viewport(), kGuestTag, QPoint(10, 10)));
@@ -484,7 +486,7 @@ void TestListEditing::guestDroppedOnEmptyReserveList()
 
 void TestListEditing::fullReserveListTakesNoMove()
 {
-    Fixture f;
+    Fixture f(services_);
     f.list.addGuest("Ann", -1, 0);
     for (int i = 0; i < kMaxReserves; ++i)
         f.list.addReserve((i < 10 ? "Name0" : "Name") + std::to_string(i));
@@ -502,7 +504,7 @@ void TestListEditing::fullReserveListTakesNoMove()
 // ends at once; the drop side is driven by events in the tests above.)
 void TestListEditing::mouseDragStartsPastTheDragDistance()
 {
-    Fixture f;
+    Fixture f(services_);
     f.list.addReserve("Adams");
     f.list.addReserve("Baker");
     EntryListView *rlist = f.window.reserveView();
@@ -523,7 +525,7 @@ void TestListEditing::mouseDragStartsPastTheDragDistance()
 
 void TestListEditing::dragOverSelectsRowAndShowsDropCursor()
 {
-    Fixture f;
+    Fixture f(services_);
     for (int i = 0; i < 60; ++i)
         f.list.addReserve((i < 10 ? "Name0" : "Name") + std::to_string(i));
     f.list.addGuest("Ann", -1, 0);
@@ -544,7 +546,7 @@ void TestListEditing::dragOverSelectsRowAndShowsDropCursor()
 
 void TestListEditing::dragLeavingClearsSelection()
 {
-    Fixture f;
+    Fixture f(services_);
     f.list.addGuest("Ann", -1, 0);
     f.list.addReserve("Jones");
     f.startDrag(f.window.reserveView(), 0);
@@ -572,8 +574,8 @@ void TestListEditing::removedEntryLeavesNoSelection_data()
 void TestListEditing::removedEntryLeavesNoSelection()
 {
     QFETCH(QString, action);
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     f.list.addMeal("Beef", 0);
     f.list.addMeal("Fish", 0);
     for (const char *name : {"Adams", "Brown", "Clark"})
@@ -634,8 +636,8 @@ void TestListEditing::dropsTheListDoesNotTake()
 {
     QFETCH(QString, target);
     QFETCH(QString, tag);
-    ScriptedMessages messages;
-    Fixture f;
+    ScriptedMessages messages(services_);
+    Fixture f(services_);
     f.list.addMeal("Fish", 0);
     f.list.addGuest("Ann", -1, 0);
     f.list.addReserve("Jones");
@@ -653,8 +655,8 @@ void TestListEditing::dropsTheListDoesNotTake()
 
 void TestListEditing::realDialogMovesReserveToGuest()
 {
-    ScriptedMessages messages;
-    Fixture f(Fixture::RealDialog);
+    ScriptedMessages messages(services_);
+    Fixture f(services_, Fixture::RealDialog);
     f.list.addMeal("Fish", 0);
     f.list.addReserve("Jones");
     f.startDrag(f.window.reserveView(), 0);
@@ -678,8 +680,8 @@ void TestListEditing::realDialogMovesReserveToGuest()
 
 void TestListEditing::realDialogAddsARunOfGuests()
 {
-    ScriptedMessages messages;
-    Fixture f(Fixture::RealDialog);
+    ScriptedMessages messages(services_);
+    Fixture f(services_, Fixture::RealDialog);
     corv::test::whenModal<WADD>([&](WADD *d) {
         auto *name = d->findChild<QLineEdit *>("aname");
         for (const char *guest : {"Adams", "Baker", "Clark"}) {

@@ -56,6 +56,8 @@ void touch(const QString &path)
 
 class TestListFileDialog : public QObject {
     Q_OBJECT
+    corv::Services services_;
+    ScriptedMessages unexpected_{services_}; // no other test expects a message
 private slots:
     void initTestCase();
     void init();
@@ -90,6 +92,7 @@ void TestListFileDialog::init()
 
 void TestListFileDialog::cleanup()
 {
+    QVERIFY2(unexpected_.asked().isEmpty(), qPrintable(unexpected_.asked().value(0).text));
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     dir_.reset();
 }
@@ -105,7 +108,7 @@ void TestListFileDialog::chooseFirst(QtFileDialogService &service)
 
 void TestListFileDialog::bareNameGetsTheDefaultSuffix()
 {
-    QtFileDialogService service;
+    QtFileDialogService service(unexpected_);
     chooseFirst(service);
 
     // The next dialog, of the other kind, offers the last name; a bare name gets LST.
@@ -153,7 +156,7 @@ void TestListFileDialog::extensionTest()
     QFETCH(QString, typed);
     QFETCH(QString, chosen);
     QFETCH(bool, differs);
-    QtFileDialogService service;
+    QtFileDialogService service(unexpected_);
     answerWith(path(typed));
     const FileChoice choice = service.choose(nullptr, FileDialogKind::Save);
     QVERIFY(!choice.cancelled);
@@ -168,7 +171,7 @@ void TestListFileDialog::filterShowsListFilesInAnyCase()
     touch(path("upper.LST"));
     touch(path("lower.lst"));
     touch(path("notes.txt"));
-    QtFileDialogService service;
+    QtFileDialogService service(unexpected_);
     chooseFirst(service);
 
     QStringList shown;
@@ -194,7 +197,7 @@ void TestListFileDialog::filterShowsListFilesInAnyCase()
 void TestListFileDialog::overwriteQuestionReturnsToTheDialog()
 {
     touch(path("old.LST"));
-    QtFileDialogService service;
+    QtFileDialogService service(unexpected_);
     chooseFirst(service);
 
     QString question;
@@ -222,8 +225,8 @@ void TestListFileDialog::overwriteQuestionReturnsToTheDialog()
 
 void TestListFileDialog::missingFolderIsRefused()
 {
-    ScriptedMessages messages;
-    QtFileDialogService service;
+    ScriptedMessages messages(services_);
+    QtFileDialogService service(messages);
     bool dialogStillOpen = false;
     whenModal<QFileDialog>([&](QFileDialog *dialog) {
         typeName(dialog, path("nowhere/list"));
@@ -241,7 +244,7 @@ void TestListFileDialog::missingFolderIsRefused()
 
 void TestListFileDialog::cancelKeepsTheLastName()
 {
-    QtFileDialogService service;
+    QtFileDialogService service(unexpected_);
     chooseFirst(service);
     whenModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
     const FileChoice choice = service.choose(nullptr, FileDialogKind::Save);

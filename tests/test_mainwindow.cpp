@@ -109,6 +109,7 @@ void trigger(WFORM *w, const QString &control)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void init();
     void cleanup();
@@ -158,8 +159,8 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::startUpState()
 {
-    ScriptedMessages messages;
-    Program program;
+    ScriptedMessages messages(services_);
+    Program program(services_);
     closeAboutBoxWhenShown();
     QVERIFY(program.start());
     WFORM *w = program.mainWindow();
@@ -181,7 +182,7 @@ void TestMainWindow::layoutInTwips()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     struct Expected {
         const char *name;
         QRect twips;
@@ -211,7 +212,7 @@ void TestMainWindow::totalsFollowTheModel()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     list.addMeal("Fish", 0);
     list.addGuest("Ann", 0, 7);
     list.addGuest("Bob", -1, 0);
@@ -234,7 +235,7 @@ void TestMainWindow::totalsShowLongCountsWhole()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     ListState s;
     s.meals = {makeMealLine("Fish", 0)};
     for (int i = 0; i < 12345; ++i)
@@ -252,7 +253,7 @@ void TestMainWindow::buttonRulesAtCapacity()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     for (int i = 0; i < 99; ++i)
         list.addReserve("Name" + std::to_string(i));
     QVERIFY(button(&w, "rAdd")->isEnabled());
@@ -276,7 +277,7 @@ void TestMainWindow::frameRecentresOnResize()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto centred = [&w] {
@@ -338,7 +339,7 @@ void TestMainWindow::totalsPanelAndCaptions()
     QFETCH(bool, takesFocus);
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *widget = w.findChild<QWidget *>(name);
@@ -373,7 +374,7 @@ void TestMainWindow::coloursAndFonts()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     QCOMPARE(w.palette().color(w.backgroundRole()), kLightGrey);
     QCOMPARE(w.contentFrame()->palette().color(w.contentFrame()->backgroundRole()), kLightGrey);
     for (EntryListView *v : {w.guestView(), w.reserveView(), w.mealView()}) {
@@ -394,7 +395,7 @@ void TestMainWindow::tabOrder()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     list.addGuest("Ann", -1, 0);
     list.addReserve("Bob");
     list.addMeal("Fish", 0);
@@ -416,7 +417,7 @@ void TestMainWindow::controlsHaveAccessibleNames()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto nameOf = [](QWidget *widget) {
@@ -442,7 +443,7 @@ void TestMainWindow::totalsReadByAssistiveTechnology()
 {
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const char *values[] = {"totgest", "tottable", "totmeal", "totres", "totnotbl", "totnomeal"};
@@ -504,8 +505,8 @@ void TestMainWindow::findAndReportNeedAnEntry()
     QFETCH(QString, control);
     QFETCH(QString, content);
     QFETCH(QString, opens);
-    ScriptedMessages messages;
-    Program program;
+    ScriptedMessages messages(services_);
+    Program program(services_);
     closeAboutBoxWhenShown();
     QVERIFY(program.start());
     WFORM *w = program.mainWindow();
@@ -551,8 +552,8 @@ void TestMainWindow::closingAsksTheQuitQuestion()
 {
     QFETCH(QString, how);
     QFETCH(bool, changed);
-    ScriptedMessages messages;
-    Program program;
+    ScriptedMessages messages(services_);
+    Program program(services_);
     closeAboutBoxWhenShown();
     QVERIFY(program.start());
     WFORM *w = program.mainWindow();
@@ -600,7 +601,7 @@ void TestMainWindow::menusAndMnemonics()
     QFETCH(QStringList, items);
     GuestList list;
     EditState edit;
-    WFORM w(list, edit);
+    WFORM w(list, edit, services_);
     QMenu *found = nullptr;
     for (QAction *a : w.menuBar()->actions()) {
         if (a->text() == menu)
@@ -623,8 +624,8 @@ void TestMainWindow::secondCopyIsRefused()
     startProgram(first);
     QTRY_VERIFY_WITH_TIMEOUT(lockHeldBy(first), 20000);
 
-    ScriptedMessages messages;
-    Program second;
+    ScriptedMessages messages(services_);
+    Program second(services_);
     QVERIFY(!second.start());
     QVERIFY(!second.mainWindow());
     QCOMPARE(messages.asked().size(), 1);
@@ -649,8 +650,8 @@ void TestMainWindow::staleLockDoesNotBlock()
     crashed.waitForFinished();
     QVERIFY(QFile::exists(SingleInstance::defaultLockPath()));
 
-    ScriptedMessages messages;
-    Program next;
+    ScriptedMessages messages(services_);
+    Program next(services_);
     closeAboutBoxWhenShown();
     QVERIFY(next.start());
     QVERIFY(messages.asked().isEmpty());

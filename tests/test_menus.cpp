@@ -48,6 +48,7 @@ QString guestNames(const GuestList &list)
 
 class TestMenus : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void init();
     void cleanup();
@@ -87,7 +88,7 @@ void TestMenus::cleanup()
 
 WFORM *TestMenus::start()
 {
-    program_ = std::make_unique<Program>();
+    program_ = std::make_unique<Program>(services_);
     test::whenModal<QDialog>([](QDialog *about) { about->accept(); });
     if (!program_->start())
         return nullptr;
@@ -100,8 +101,8 @@ WFORM *TestMenus::start()
 
 void TestMenus::fileCommandsFromTheMenu()
 {
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     WFORM *w = start();
     QVERIFY(w);
     GuestList &list = program_->list();
@@ -147,7 +148,7 @@ void TestMenus::fileCommandsFromTheMenu()
 
 void TestMenus::helpFromTheMenu()
 {
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     WFORM *w = start();
     QVERIFY(w);
     program_->help().setFile(QStringLiteral(CORV_BINARY_DIR "/corvelantine.hlp"));
@@ -160,7 +161,7 @@ void TestMenus::helpFromTheMenu()
 
 void TestMenus::findGoesToTheEntry()
 {
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     WFORM *w = start();
     QVERIFY(w);
     GuestList &list = program_->list();
@@ -218,8 +219,8 @@ void TestMenus::addButtonsAfterOpeningFullLists()
     ListFileSaver saver;
     QVERIFY2(saver.save(path, s), qPrintable(saver.errorString()));
 
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     WFORM *w = start();
     QVERIFY(w);
     files.script({path});

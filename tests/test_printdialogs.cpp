@@ -25,6 +25,7 @@ void retype(QLineEdit *box, const QString &text)
 
 class TestPrintDialogs : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void cleanup();
 
@@ -51,7 +52,7 @@ void TestPrintDialogs::cleanup()
 void TestPrintDialogs::rangeDialogOpensWithWholeReport()
 {
     PrintValues values;
-    WPRPG dialog(7, values);
+    WPRPG dialog(7, values, services_);
     dialog.show();
     auto *fpg = dialog.findChild<QLineEdit *>("fpg");
     auto *tpg = dialog.findChild<QLineEdit *>("tpg");
@@ -92,11 +93,11 @@ void TestPrintDialogs::invalidRange()
     QFETCH(QString, from);
     QFETCH(QString, to);
 
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     PrintValues values;
     values.printFromPage = 42;
     values.printToPage = 42;
-    WPRPG dialog(pageCount, values);
+    WPRPG dialog(pageCount, values, services_);
     dialog.show();
     auto *fpg = dialog.findChild<QLineEdit *>("fpg");
     auto *tpg = dialog.findChild<QLineEdit *>("tpg");
@@ -147,9 +148,9 @@ void TestPrintDialogs::validRange()
     QFETCH(int, fromPage);
     QFETCH(int, toPage);
 
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     PrintValues values;
-    WPRPG dialog(pageCount, values);
+    WPRPG dialog(pageCount, values, services_);
     dialog.show();
     retype(dialog.findChild<QLineEdit *>("fpg"), from);
     retype(dialog.findChild<QLineEdit *>("tpg"), to);
@@ -165,7 +166,7 @@ void TestPrintDialogs::validRange()
 void TestPrintDialogs::boxesTakeTwoDigits()
 {
     PrintValues values;
-    WPRPG dialog(40, values);
+    WPRPG dialog(40, values, services_);
     dialog.show();
     auto *fpg = dialog.findChild<QLineEdit *>("fpg");
     retype(fpg, "123");
@@ -183,11 +184,11 @@ void TestPrintDialogs::cancelStoresZeroWithoutChecking()
 {
     QFETCH(bool, escape);
 
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     PrintValues values;
     values.printFromPage = 2;
     values.printToPage = 3;
-    WPRPG dialog(5, values);
+    WPRPG dialog(5, values, services_);
     dialog.show();
     auto *fpg = dialog.findChild<QLineEdit *>("fpg");
     retype(fpg, "0");

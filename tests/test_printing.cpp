@@ -244,6 +244,7 @@ QString waitForQueuedPdf(const QString &out, const QString &token)
 
 // A list of 170 guests at 17 tables with two meals: a Guest List of four pages.
 struct Fixture {
+    Services &services;
     GuestList list;
     ReportState report;
     DrawingState drawing;
@@ -255,7 +256,7 @@ struct Fixture {
     PrintValues values;
     PrintRequest request;
 
-    Fixture()
+    explicit Fixture(Services &s) : services(s)
     {
         list.setListHeading("Dinner at Eight");
         list.addMeal("Fish", 0);
@@ -280,6 +281,7 @@ struct Fixture {
         request.previewSurface = &previewSurface;
         request.firstShownLine = &firstShown;
         request.lastShownLine = &lastShown;
+        request.services = &services;
         request.values = &values;
         request.printingDialogMs = 10;
     }
@@ -289,6 +291,7 @@ struct Fixture {
 
 class TestPrinting : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void initTestCase();
     void cleanup();
@@ -364,10 +367,10 @@ void TestPrinting::wholeReportToFile()
 {
     if (!havePoppler())
         QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
-    Fixture f;
+    Fixture f(services_);
     QCOMPARE(f.report.pageCount, 4);
     f.request.outputFile = pdfFile("whole.pdf");
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     answerRange("1", "4");
     runPrintCommand(f.request);
 
@@ -387,7 +390,7 @@ void TestPrinting::pageRangeToFile()
 {
     if (!havePoppler())
         QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
-    Fixture f;
+    Fixture f(services_);
     f.request.outputFile = pdfFile("range.pdf");
     answerRange("2", "3");
     runPrintCommand(f.request);
@@ -402,10 +405,10 @@ void TestPrinting::pageRangeToFile()
 
 void TestPrinting::cancelInPageRangeDialogChangesNothing()
 {
-    Fixture f;
+    Fixture f(services_);
     f.request.outputFile = pdfFile("cancelled.pdf");
     f.drawing.columnStops[3] = 1234; // a mark that only a new layout would wipe out
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     whenModal<WPRPG>([](WPRPG *dialog) {
         dialog->findChild<QLineEdit *>("fpg")->setText("0");
         QTest::mouseClick(dialog->findChild<QPushButton *>("cCancel"), Qt::LeftButton);
@@ -425,7 +428,7 @@ void TestPrinting::cancelInPrintingDialogThenPrintAgain()
 {
     if (!havePoppler())
         QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
-    Fixture f;
+    Fixture f(services_);
     f.request.outputFile = pdfFile("cancel.pdf");
     f.request.printingDialogMs = 600000; // only the click closes it
     answerRange("1", "4");
@@ -450,7 +453,7 @@ void TestPrinting::cancelInPrintingDialogThenPrintAgain()
 
 void TestPrinting::hourglassOverPreviewOnly()
 {
-    Fixture f;
+    Fixture f(services_);
     f.request.outputFile = pdfFile("cursor.pdf");
     bool previewBusy = false;
     Qt::CursorShape dialogShape = Qt::BlankCursor;
@@ -474,7 +477,7 @@ void TestPrinting::overlongPageGoesOnNextSheet()
 {
     if (!havePoppler())
         QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
-    Fixture f;
+    Fixture f(services_);
     ReportState &report = f.report;
     report.lines.clear();
     for (char code : {'A', 'B', '[', 'C'})
@@ -506,9 +509,9 @@ void TestPrinting::overlongPageGoesOnNextSheet()
 
 void TestPrinting::printFileCannotBeWritten()
 {
-    Fixture f;
+    Fixture f(services_);
     f.request.outputFile = pdfFile("no such folder/report.pdf");
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     answerRange("1", "4");
     runPrintCommand(f.request);
 
@@ -527,8 +530,8 @@ void TestPrinting::noDefaultPrinter()
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("CUPS still names a default printer with PRINTER set to a queue that does not exist");
 
-    Fixture f;
-    ScriptedMessages messages;
+    Fixture f(services_);
+    ScriptedMessages messages(services_);
     answerRange("1", "4");
     runPrintCommand(f.request);
 
@@ -552,9 +555,9 @@ void TestPrinting::wholeReportThroughQueue()
 {
     if (queueOut_.isEmpty())
         QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
-    Fixture f;
+    Fixture f(services_);
     const QString token = prepareQueueJob(f);
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     answerRange("1", "4");
     runPrintCommand(f.request);
     QVERIFY(messages.asked().isEmpty());
@@ -573,7 +576,7 @@ void TestPrinting::pageThreeThroughQueue()
 {
     if (queueOut_.isEmpty())
         QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
-    Fixture f;
+    Fixture f(services_);
     const QString token = prepareQueueJob(f);
     answerRange("3", "3");
     runPrintCommand(f.request);
@@ -590,7 +593,7 @@ void TestPrinting::cancelThroughQueue()
 {
     if (queueOut_.isEmpty())
         QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
-    Fixture f;
+    Fixture f(services_);
     const QString token = prepareQueueJob(f);
     answerRange("1", "4");
     whenModal<WPRCNL>(
@@ -624,8 +627,8 @@ void TestPrinting::refusedJob()
     DefaultPrinterOverride refusing(queue);
     QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), queue);
 
-    Fixture f;
-    ScriptedMessages messages;
+    Fixture f(services_);
+    ScriptedMessages messages(services_);
     answerRange("1", "1");
     runPrintCommand(f.request);
 
@@ -642,7 +645,7 @@ void TestPrinting::savedPdfMatchesThePrintedPages()
 {
     if (queueOut_.isEmpty())
         QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
-    Fixture f;
+    Fixture f(services_);
     const QString token = prepareQueueJob(f);
     answerRange("1", "4");
     runPrintCommand(f.request);
@@ -650,11 +653,11 @@ void TestPrinting::savedPdfMatchesThePrintedPages()
     QVERIFY2(!printed.isEmpty(), "the queue produced no PDF");
     queuedFiles_ << printed;
 
-    Fixture g;
+    Fixture g(services_);
     const QString saved = pdfFile("saved.pdf");
-    ScriptedFileDialog files;
+    ScriptedFileDialog files(services_);
     files.script({saved});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     answerRange("1", "4");
     runSavePdfCommand(g.request);
     QVERIFY(messages.asked().isEmpty());
@@ -695,9 +698,9 @@ void TestPrinting::savedPdfPageRange()
 {
     if (!havePoppler())
         QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
-    Fixture f;
+    Fixture f(services_);
     const QString saved = pdfFile("saved range.pdf");
-    ScriptedFileDialog files;
+    ScriptedFileDialog files(services_);
     files.script({saved});
     answerRange("2", "3");
     runSavePdfCommand(f.request);
@@ -722,16 +725,16 @@ void TestPrinting::savePdfCancelled_data()
 void TestPrinting::savePdfCancelled()
 {
     QFETCH(QString, where);
-    Fixture f;
+    Fixture f(services_);
     const QString saved = pdfFile("kept.pdf");
     {
         QFile old(saved);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    ScriptedFileDialog files;
+    ScriptedFileDialog files(services_);
     files.script({where == "file" ? QString() : saved});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     if (where == "range") {
         whenModal<WPRPG>([](WPRPG *dialog) { dialog->reject(); });
     } else {
@@ -748,11 +751,11 @@ void TestPrinting::savePdfCancelled()
 
 void TestPrinting::savePdfCannotBeWritten()
 {
-    Fixture f;
+    Fixture f(services_);
     const QString saved = pdfFile("no such folder/report.pdf");
-    ScriptedFileDialog files;
+    ScriptedFileDialog files(services_);
     files.script({saved});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     answerRange("1", "4");
     runSavePdfCommand(f.request);
     QCOMPARE(messages.asked().size(), 1);
@@ -768,7 +771,7 @@ void TestPrinting::longReportSavedAsPdf()
 {
     if (!havePoppler())
         QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
-    Fixture f;
+    Fixture f(services_);
     ListState full;
     for (int i = 0; i < kMaxGuests; ++i)
         full.guests.push_back(makeGuestLine("Guest " + std::to_string(100000 + i), {}, 1 + i % 99));
@@ -780,9 +783,9 @@ void TestPrinting::longReportSavedAsPdf()
     const QString pages = QString::number(f.report.pageCount);
 
     const QString cancelled = pdfFile("cancelled.pdf");
-    ScriptedFileDialog files;
+    ScriptedFileDialog files(services_);
     files.script({cancelled, pdfFile("long.pdf")});
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     int shownAt = -1;
     answerRange("1", pages);
     whenModal<QProgressDialog>(

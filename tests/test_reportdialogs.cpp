@@ -32,7 +32,7 @@ void fillList(GuestList &list)
 }
 
 struct Dialog {
-    explicit Dialog(GuestList &list, ReportSelection &selection) : dialog(list, selection)
+    Dialog(GuestList &list, ReportSelection &selection, Services &services) : dialog(list, selection, services)
     {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -66,6 +66,7 @@ struct Dialog {
 
 class TestReportDialogs : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void cleanup();
     void layout();
@@ -101,7 +102,7 @@ void TestReportDialogs::layout()
     GuestList list;
     fillList(list);
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     QCOMPARE(d.dialog.windowTitle(), QStringLiteral("Report Format"));
     const QStringList captions{"Guest List",
                                "Guest not assigned to a table",
@@ -163,7 +164,7 @@ void TestReportDialogs::optionsOfEmptyReportsAreDisabled()
         list.addGuest("Ann", -1, 0);
     }
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     QCOMPARE(d.enabledOptions(), enabled);
     // A disabled option cannot be chosen.
     for (int i = 0; i < 6; ++i) {
@@ -180,7 +181,7 @@ void TestReportDialogs::mealDropDown()
     fillList(list);
     ReportSelection selection;
     {
-        Dialog d(list, selection);
+        Dialog d(list, selection, services_);
         auto *selmeal = d.get<QComboBox>("selmeal");
         QCOMPARE(selmeal->count(), 3);
         QCOMPARE(selmeal->itemText(0), QStringLiteral("All"));
@@ -191,7 +192,7 @@ void TestReportDialogs::mealDropDown()
     GuestList unfed;
     unfed.addMeal("A", 0);
     unfed.addGuest("Ann", -1, 1);
-    Dialog d(unfed, selection);
+    Dialog d(unfed, selection, services_);
     QCOMPARE(d.get<QComboBox>("selmeal")->count(), 0);
     QVERIFY(!d.option(5)->isEnabled());
 }
@@ -201,7 +202,7 @@ void TestReportDialogs::firstOpening()
     GuestList list;
     fillList(list);
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     // Summary shows selected, but nothing has been chosen.
     QVERIFY(d.option(6)->isChecked());
     QCOMPARE(selection.kind, ReportKind::NotChosen);
@@ -224,7 +225,7 @@ void TestReportDialogs::clicksRecordTheKind()
     fillList(list);
     ReportSelection selection;
     selection.mealChoice = 2;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     auto *ftable = d.get<QLineEdit>("ftable");
     auto *ttable = d.get<QLineEdit>("ttable");
     auto *selmeal = d.get<QComboBox>("selmeal");
@@ -290,13 +291,13 @@ void TestReportDialogs::tableRange()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, message);
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     GuestList list;
     fillList(list);
     ReportSelection selection;
     selection.firstTable = 4;
     selection.lastTable = 40;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     d.choose(4);
     d.type("ftable", from);
     d.type("ttable", to);
@@ -345,7 +346,7 @@ void TestReportDialogs::heading()
     GuestList list;
     fillList(list);
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     d.choose(0);
     d.type("phdr", typed);
     d.click("pOk");
@@ -357,11 +358,11 @@ void TestReportDialogs::heading()
 
 void TestReportDialogs::headingTakenEvenWhenRangeRefused()
 {
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     GuestList list;
     fillList(list);
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     d.choose(4);
     d.type("phdr", "Gala");
     d.type("ftable", "0");
@@ -399,7 +400,7 @@ void TestReportDialogs::pastedHeadingKeepsNoControlCharacter()
     GuestList list;
     fillList(list);
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     auto *phdr = d.get<QLineEdit>("phdr");
     phdr->setFocus();
     phdr->selectAll();
@@ -420,7 +421,7 @@ void TestReportDialogs::longHeadingFromFileKept()
     list.setListHeading(forty);
     list.setDataChanged(false);
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     QCOMPARE(d.get<QLineEdit>("phdr")->text(), QString::fromStdString(forty));
     d.click("pOk");
     QCOMPARE(list.listHeading(), forty);
@@ -432,7 +433,7 @@ void TestReportDialogs::enterInHeadingMovesOn()
     GuestList list;
     fillList(list);
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     auto *phdr = d.get<QLineEdit>("phdr");
     phdr->setFocus();
     QTest::keyClick(phdr, Qt::Key_Return);
@@ -449,7 +450,7 @@ void TestReportDialogs::cancelLeavesEverything()
     ReportSelection selection;
     selection.kind = ReportKind::MealList;
     selection.mealChoice = 1;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     d.choose(4);
     d.type("ftable", "2");
     d.type("ttable", "5");
@@ -473,7 +474,7 @@ void TestReportDialogs::reopeningPreselects()
     selection.firstTable = 3;
     selection.lastTable = 7;
     {
-        Dialog d(list, selection);
+        Dialog d(list, selection, services_);
         QVERIFY(d.option(4)->isChecked());
         QCOMPARE(d.get<QLineEdit>("ftable")->text(), QStringLiteral("3"));
         QCOMPARE(d.get<QLineEdit>("ttable")->text(), QStringLiteral("7"));
@@ -482,7 +483,7 @@ void TestReportDialogs::reopeningPreselects()
     }
     selection.kind = ReportKind::MealList;
     selection.mealChoice = 2;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     QVERIFY(d.option(5)->isChecked());
     QCOMPARE(d.get<QComboBox>("selmeal")->currentIndex(), 2);
     QVERIFY(!d.get("ftable")->isEnabled());
@@ -494,7 +495,7 @@ void TestReportDialogs::mealChoiceTakenAtOk()
     GuestList list;
     fillList(list);
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     d.choose(5);
     auto *selmeal = d.get<QComboBox>("selmeal");
     QCOMPARE(selmeal->currentIndex(), 0);
@@ -511,7 +512,7 @@ void TestReportDialogs::seatingReportsBesideTheSeven()
     fillList(list);
     ReportSelection selection;
     {
-        Dialog d(list, selection);
+        Dialog d(list, selection, services_);
         const QStringList captions{"Place Cards", "Table Cards", "Kitchen Sheet"};
         for (int i = 7; i < 10; ++i) {
             QRadioButton *o = d.option(i);
@@ -532,7 +533,7 @@ void TestReportDialogs::seatingReportsBesideTheSeven()
     // Nobody seated: no cards and no kitchen sheet.
     GuestList unseated;
     unseated.addGuest("Ann", -1, 0);
-    Dialog d(unseated, selection);
+    Dialog d(unseated, selection, services_);
     for (int i = 7; i < 10; ++i)
         QVERIFY(!d.option(i)->isEnabled());
     d.click("pCancel");
@@ -549,11 +550,11 @@ void TestReportDialogs::seatingReportsTakeTheTableRange_data()
 void TestReportDialogs::seatingReportsTakeTheTableRange()
 {
     QFETCH(int, option);
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     GuestList list;
     fillList(list);
     ReportSelection selection;
-    Dialog d(list, selection);
+    Dialog d(list, selection, services_);
     QVERIFY(!d.get("ftable")->isEnabled());
     d.choose(option);
     QCOMPARE(int(selection.kind), option);

@@ -61,9 +61,10 @@ template <typename T = QWidget> T *child(QWidget *w, const char *name)
 
 // What the program keeps for its Report command: the session and the open window.
 struct Reports {
+    Services &services;
     ReportSession session;
     QPointer<WPRT> open;
-    WPRT *command(GuestList &list) { return openReportWindow(list, session, open, nullptr); }
+    WPRT *command(GuestList &list) { return openReportWindow(list, session, open, services, nullptr); }
 };
 
 // Opens the window as the main window's Report command does and answers its
@@ -108,6 +109,7 @@ int lowestInk(const QPixmap &picture)
 
 class TestReportWindow : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void init();
     void cleanup();
@@ -137,8 +139,8 @@ private:
 
 void TestReportWindow::init()
 {
-    date_ = std::make_unique<FixedDate>(CalendarDate{2009, 3, 7});
-    reports_ = std::make_unique<Reports>();
+    date_ = std::make_unique<FixedDate>(services_, CalendarDate{2009, 3, 7});
+    reports_ = std::make_unique<Reports>(Reports{services_});
 }
 
 void TestReportWindow::cleanup()
@@ -411,7 +413,9 @@ void TestReportWindow::twoProgramsKeepTheirOwnReports()
     addReserves(guests, 3);
     GuestList reserves;
     addReserves(reserves, 2);
-    Reports other;
+    Services otherServices;
+    FixedDate otherDate(otherServices, CalendarDate{2011, 1, 2});
+    Reports other{otherServices};
     QPointer<WPRT> a = openWith(*reports_, guests, kGuestList);
     QPointer<WPRT> b = openWith(other, reserves, kReserveList);
     QVERIFY(a && a->showsReport());
@@ -419,6 +423,9 @@ void TestReportWindow::twoProgramsKeepTheirOwnReports()
     QVERIFY(a != b);
     QCOMPARE(child<QLabel>(a, "npg")->text(), QStringLiteral(" 2"));
     QCOMPARE(child<QLabel>(b, "npg")->text(), QStringLiteral(" 1"));
+    // Each is dated by its own program's date service.
+    QCOMPARE(QString::fromStdString(reports_->session.texts.date), QStringLiteral("03/07/09"));
+    QCOMPARE(QString::fromStdString(other.session.texts.date), QStringLiteral("01/02/11"));
     const QImage pictureOfB = b->surface().picture().toImage();
 
     format(a, kReserveList);
@@ -469,7 +476,7 @@ void TestReportWindow::printLeavesThePreview()
         r.outputFile = pdf;
         r.printingDialogMs = 10;
     });
-    corv::test::ScriptedFileDialog files;
+    corv::test::ScriptedFileDialog files(services_);
     files.script({pdf});
     corv::test::whenModal<WPRPG>(
         [print](WPRPG *d) { QTest::mouseClick(child<QPushButton>(d, print ? "cOk" : "cCancel"), Qt::LeftButton); });

@@ -101,6 +101,7 @@ std::set<qint64> sweepOffsets(qint64 size, qint64 step)
 
 class TestSaveFaults : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void initTestCase();
     void init();
@@ -174,12 +175,12 @@ void TestSaveFaults::writeFailsAtEveryOffset()
         writeFile(target, oldBytes);
     const QStringList before = entries(dir_);
 
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     corv::test::fillSampleList(list, guests);
     const QByteArray newBytes = bytesOf(list.state());
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     const QString expected = saveError(target, kNoSpace);
 
     const std::set<qint64> offsets = sweepOffsets(newBytes.size(), step);
@@ -245,11 +246,11 @@ void TestSaveFaults::syncRenameOrCloseFails()
         writeFile(target, oldBytes);
     const QStringList before = entries(dir_);
 
-    ScriptedMessages messages;
-    ScriptedFileDialog files;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
     GuestList list;
     corv::test::fillSampleList(list, 200);
-    FileCommands commands(list, nullptr);
+    FileCommands commands(list, services_, nullptr);
     if (setting == "CORV_FAULT_WRITE_ERRNO")
         armFaults({{setting.constData(), value}, {"CORV_FAULT_WRITE_AT", "12000"}});
     else

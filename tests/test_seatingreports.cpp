@@ -160,6 +160,7 @@ void chooseInReportDialog(int option, const QString &from, const QString &to)
 
 class TestSeatingReports : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void initTestCase();
     void cleanup();
@@ -355,6 +356,7 @@ QString TestSeatingReports::print(const Dinner &dinner, ReportKind kind, int fir
     int firstShown = 1;
     int lastShown = 25;
     PrintRequest request;
+    request.services = &services_;
     request.preview = &preview;
     request.report = &report;
     request.drawing = &drawing;
@@ -365,7 +367,7 @@ QString TestSeatingReports::print(const Dinner &dinner, ReportKind kind, int fir
     request.printingDialogMs = 10;
     request.outputFile = dir_.filePath(name);
     whenModal<WPRPG>([](WPRPG *d) { QTest::mouseClick(d->findChild<QPushButton *>("cOk"), Qt::LeftButton); });
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     runPrintCommand(request);
     if (!messages.asked().isEmpty())
         return QStringLiteral("<print failed: %1>").arg(messages.asked().first().text);
@@ -437,12 +439,12 @@ void TestSeatingReports::placeCardsInPdf()
     if (!savedAsPdf) {
         file = print(d, ReportKind::PlaceCards, 2, 9, "place.pdf");
     } else {
-        corv::test::FixedDate date({2026, 12, 22});
+        corv::test::FixedDate date(services_, {2026, 12, 22});
         chooseInReportDialog(7, "2", "9");
-        QPointer<WPRT> w = openReportWindow(d.list, d.session, d.open, nullptr);
+        QPointer<WPRT> w = openReportWindow(d.list, d.session, d.open, services_, nullptr);
         QVERIFY(QTest::qWaitFor([&w] { return w && w->showsReport(); }, 10000));
-        ScriptedFileDialog files;
-        ScriptedMessages messages;
+        ScriptedFileDialog files(services_);
+        ScriptedMessages messages(services_);
         file = dir_.filePath("saved.pdf");
         files.script({file});
         whenModal<WPRPG>([](WPRPG *r) { QTest::mouseClick(r->findChild<QPushButton *>("cOk"), Qt::LeftButton); });
@@ -530,10 +532,10 @@ void TestSeatingReports::previewShowsCards()
     QFETCH(int, option);
     QFETCH(QString, pages);
     QFETCH(bool, scrollBar);
-    corv::test::FixedDate date({2026, 12, 22});
+    corv::test::FixedDate date(services_, {2026, 12, 22});
     Dinner d;
     chooseInReportDialog(option, "2", "2");
-    QPointer<WPRT> w = openReportWindow(d.list, d.session, d.open, nullptr);
+    QPointer<WPRT> w = openReportWindow(d.list, d.session, d.open, services_, nullptr);
     QVERIFY(QTest::qWaitFor([&w] { return w && w->showsReport(); }, 10000));
     QCOMPARE(w->findChild<QLabel *>("npg")->text(), pages);
     // Three cards are fewer than 21 lines but taller than the picture: it scrolls.

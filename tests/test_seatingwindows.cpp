@@ -49,7 +49,7 @@ QStringList guestLines(const GuestList &list)
 }
 
 struct Fixture {
-    Fixture() : window(list, edit), offer(window)
+    explicit Fixture(Services &s) : services(s), messages(s), window(list, edit, s), offer(window)
     {
         list.addMeal("Fish", 0);
         window.show();
@@ -71,6 +71,7 @@ struct Fixture {
     }
     QPushButton *button(const char *name) { return window.findChild<QPushButton *>(QString::fromLatin1(name)); }
 
+    Services &services;
     ScriptedMessages messages;
     GuestList list;
     EditState edit;
@@ -122,6 +123,7 @@ private:
 
 class TestSeatingWindows : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void cleanup();
     void seatingMenuSitsBeforeHelp();
@@ -148,7 +150,7 @@ void TestSeatingWindows::cleanup()
 
 void TestSeatingWindows::seatingMenuSitsBeforeHelp()
 {
-    Fixture f;
+    Fixture f(services_);
     QStringList titles;
     for (QAction *a : f.window.menuBar()->actions())
         titles << a->text();
@@ -290,7 +292,7 @@ void TestSeatingWindows::offerAfterDeletingASeatedGuest()
     QFETCH(int, answer);
     QFETCH(QStringList, reserveAfter);
     QFETCH(QString, seated);
-    Fixture f;
+    Fixture f(services_);
     f.addGuest("Smith John", "Fish", 7);
     f.addGuest("Taylor Tim", "", 7);
     f.list.addReserve("Baker Bo");
@@ -339,7 +341,7 @@ void TestSeatingWindows::noOffer()
     QFETCH(QString, leaving);
     QFETCH(int, othersAtTable);
     QFETCH(QStringList, reserve);
-    Fixture f;
+    Fixture f(services_);
     f.addGuest("Smith John", "Fish", 7);
     f.addGuest("Loner Lou", "Fish", 0);
     f.fillTable(7, othersAtTable);
@@ -362,10 +364,10 @@ void TestSeatingWindows::noOffer()
 
 void TestSeatingWindows::offerAfterAMoveToTheReserveList()
 {
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     GuestList list;
     EditState edit;
-    WFORM window(list, edit);
+    WFORM window(list, edit, services_);
     ReserveOffer offer(window);
     window.show();
     list.addGuest("Smith John", -1, 4);
@@ -422,7 +424,7 @@ void TestSeatingWindows::contextMenuCommand()
     QFETCH(bool, withReserve);
     QFETCH(QString, text);
     QFETCH(bool, enabled);
-    Fixture f;
+    Fixture f(services_);
     f.addGuest("Aaron Al", "", table);
     f.fillTable(table == 0 ? 9 : table, seatedThere - 1);
     if (withReserve)
@@ -489,7 +491,7 @@ void TestSeatingWindows::oneUndoTakesBackTheSeating()
 
 void TestSeatingWindows::oneUndoTakesBackTheFilledSeat()
 {
-    Fixture f;
+    Fixture f(services_);
     EditHistory history(f.list);
     f.addGuest("Smith John", "Fish", 7);
     f.list.addReserve("Adams Ann");
@@ -525,8 +527,8 @@ void TestSeatingWindows::theProgramWiresTheCommands()
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    ScriptedMessages messages;
-    Program program;
+    ScriptedMessages messages(services_);
+    Program program(services_);
     whenModal<QDialog>([](QDialog *d) { d->accept(); }); // the About box
     QVERIFY(program.start());
     WFORM *w = program.mainWindow();

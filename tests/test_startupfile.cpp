@@ -77,6 +77,7 @@ bool copyTo(const QString &from, const QString &to)
 
 class TestStartupFile : public QObject {
     Q_OBJECT
+    corv::Services services_;
 private slots:
     void init();
     void cleanup();
@@ -146,15 +147,15 @@ void TestStartupFile::fileOnTheCommandLine()
     if (!fixture.isEmpty())
         QVERIFY(copyTo(fixture, path));
 
-    ScriptedMessages messages;
-    ScriptedFileDialog dialog;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog dialog(services_);
     bool aboutSeen = false;
     corv::test::whenModal<QDialog>([&](QDialog *d) {
         // The list is opened only after the About box.
         aboutSeen = messages.asked().isEmpty() && d->isVisible();
         d->accept();
     });
-    Program program;
+    Program program(services_);
     // A relative name is taken from the folder the program was started in.
     const QString before = QDir::currentPath();
     QDir::setCurrent(files_);
@@ -201,9 +202,9 @@ void TestStartupFile::secondStartHandsItsFileOver()
     const QString path = files_ + QStringLiteral("/handed over.LST");
     QVERIFY(copyTo(kMixed, path));
 
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     corv::test::whenModal<QDialog>([](QDialog *d) { d->accept(); });
-    Program program;
+    Program program(services_);
     QVERIFY(program.start());
     WFORM *w = program.mainWindow();
     program.list().addGuest("Mine Only", -1, 0);
@@ -247,10 +248,10 @@ void TestStartupFile::handedFileWaitsForTheOpenDialog()
     // not behind it.
     const QString path = files_ + QStringLiteral("/later.LST");
     QVERIFY(copyTo(kSmall, path));
-    ScriptedMessages messages;
-    ScriptedFileDialog dialog;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog dialog(services_);
     corv::test::whenModal<QDialog>([](QDialog *d) { d->accept(); });
-    Program program;
+    Program program(services_);
     QVERIFY(program.start());
     WFORM *w = program.mainWindow();
 
@@ -281,11 +282,11 @@ void TestStartupFile::recentListsInTheFileMenu()
 {
     const QString first = files_ + QStringLiteral("/first & best.LST");
     QVERIFY(copyTo(kSmall, first));
-    ScriptedMessages messages;
-    ScriptedFileDialog dialog;
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog dialog(services_);
     corv::test::whenModal<QDialog>([](QDialog *d) { d->accept(); });
     {
-        Program program;
+        Program program(services_);
         QVERIFY(program.start(first));
         WFORM *w = program.mainWindow();
         QCOMPARE(recentItems(w), QStringList{"&1 first && best.LST"});
@@ -315,7 +316,7 @@ void TestStartupFile::recentListsInTheFileMenu()
     QVERIFY(QFile::remove(files_ + QStringLiteral("/d.LST")));
     messages.clear();
     corv::test::whenModal<QDialog>([](QDialog *d) { d->accept(); });
-    Program next;
+    Program next(services_);
     QVERIFY(next.start());
     WFORM *w = next.mainWindow();
     QCOMPARE(recentItems(w), (QStringList{"&1 e.LST", "&2 d.LST", "&3 c.LST", "&4 first && best.LST"}));
@@ -361,9 +362,9 @@ void TestStartupFile::recentListsSurviveADamagedSettingsFile()
     // The program starts over it and records the next list it opens.
     const QString list = files_ + QStringLiteral("/fresh.LST");
     QVERIFY(copyTo(kSmall, list));
-    ScriptedMessages messages;
+    ScriptedMessages messages(services_);
     corv::test::whenModal<QDialog>([](QDialog *d) { d->accept(); });
-    Program program;
+    Program program(services_);
     QVERIFY(program.start(list));
     QVERIFY(messages.asked().isEmpty());
     QCOMPARE(recentItems(program.mainWindow()).value(0), QString("&1 fresh.LST"));

@@ -22,12 +22,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s PATH GUESTS\n", argv[0]);
         return 2;
     }
-    corv::test::ScriptedMessages messages;
-    corv::test::ScriptedFileDialog files;
+    corv::Services services_;
+    corv::test::ScriptedMessages messages(services_);
+    corv::test::ScriptedFileDialog files(services_);
     corv::GuestList list;
     corv::test::fillSampleList(list, QByteArray(argv[2]).toInt());
     files.script({QString::fromLocal8Bit(argv[1])});
-    corv::FileCommands commands(list, nullptr);
+    corv::FileCommands commands(list, services_, nullptr);
     commands.save();
     for (const auto &m : messages.asked())
         std::printf("%s: %s\n", qPrintable(m.title), qPrintable(m.text));

@@ -8,12 +8,13 @@ namespace corv::test {
 
 class FixedDate : public DateService {
 public:
-    explicit FixedDate(CalendarDate date) : date_(date), previous_(services().date) { services().date = this; }
-    ~FixedDate() override { services().date = previous_; }
+    FixedDate(Services &into, CalendarDate date) : date_(date), into_(into), previous_(into.date) { into_.date = this; }
+    ~FixedDate() override { into_.date = previous_; }
     CalendarDate today() const override { return date_; }
 
 private:
     CalendarDate date_;
+    Services &into_;
     DateService *previous_;
 };
 

@@ -7,14 +7,14 @@
 
 namespace corv::test {
 
-ScriptedFileDialog::ScriptedFileDialog() : previous_(services().files)
+ScriptedFileDialog::ScriptedFileDialog(Services &into) : into_(into), previous_(into.files)
 {
-    services().files = this;
+    into_.files = this;
 }
 
 ScriptedFileDialog::~ScriptedFileDialog()
 {
-    services().files = previous_;
+    into_.files = previous_;
 }
 
 QString ScriptedFileDialog::kindName(FileDialogKind kind)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/FileDialogService.h"
+#include "platform/Services.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,8 @@ struct FileRequest {
 
 class ScriptedFileDialog : public FileDialogService {
 public:
-    // Installs itself as the program's file dialog; restores the previous one on destruction.
-    ScriptedFileDialog();
+    // Installs itself as the file dialog of `into`; restores the previous one on destruction.
+    explicit ScriptedFileDialog(Services &into);
     ~ScriptedFileDialog() override;
     ScriptedFileDialog(const ScriptedFileDialog &) = delete;
     ScriptedFileDialog &operator=(const ScriptedFileDialog &) = delete;
@@ -40,6 +41,7 @@ private:
     QStringList answers_;
     QList<FileRequest> requests_;
     QString lastName_;
+    Services &into_;
     FileDialogService *previous_;
 };
 

@@ -4,14 +4,14 @@
 
 namespace corv::test {
 
-ScriptedMessages::ScriptedMessages() : previous_(services().messages)
+ScriptedMessages::ScriptedMessages(Services &into) : into_(into), previous_(into.messages)
 {
-    services().messages = this;
+    into_.messages = this;
 }
 
 ScriptedMessages::~ScriptedMessages()
 {
-    services().messages = previous_;
+    into_.messages = previous_;
 }
 
 MsgAnswer ScriptedMessages::show(QWidget *, const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon)

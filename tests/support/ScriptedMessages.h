@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/MessageService.h"
+#include "platform/Services.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,8 @@ struct AskedMessage {
 
 class ScriptedMessages : public MessageService {
 public:
-    // Installs itself as the program's message service; restores the previous one on destruction.
-    ScriptedMessages();
+    // Installs itself as the message service of `into`; restores the previous one on destruction.
+    explicit ScriptedMessages(Services &into);
     ~ScriptedMessages() override;
 
     // Answers given in order; when the script runs out, Ok / Yes-No boxes get the
@@ -37,6 +38,7 @@ public:
 private:
     QList<MsgAnswer> answers_;
     QList<AskedMessage> asked_;
+    Services &into_;
     MessageService *previous_;
 };
 

@@ -70,10 +70,10 @@ void Help::show()
         if (created)
             delete shown;
         const QString file = path_.isEmpty() ? QStringLiteral("corvelantine.hlp") : path_;
-        services().messages->show(QApplication::activeWindow(),
-                                  QStringLiteral("Help cannot be shown: the help file\n%1\ncannot be opened (%2).")
-                                      .arg(QDir::toNativeSeparators(file), reason),
-                                  QStringLiteral("Help"), MsgButtons::Ok, MsgIcon::None);
+        services_.messages->show(QApplication::activeWindow(),
+                                 QStringLiteral("Help cannot be shown: the help file\n%1\ncannot be opened (%2).")
+                                     .arg(QDir::toNativeSeparators(file), reason),
+                                 QStringLiteral("Help"), MsgButtons::Ok, MsgIcon::None);
         return;
     }
     viewer_ = shown;

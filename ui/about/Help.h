@@ -12,10 +12,11 @@ class QWidget;
 namespace corv {
 
 class HelpViewer;
+struct Services;
 
 class Help : public QObject {
 public:
-    Help() = default;
+    explicit Help(Services &services) : services_(services) {}
     ~Help() override; // closes the viewer it opened
 
     // Sets the file F1 opens. Whether it exists is found out only when F1 is pressed.
@@ -37,6 +38,7 @@ protected:
 private:
     QString path_;
     QPointer<HelpViewer> viewer_;
+    Services &services_;
     QApplication *installedOn_ = nullptr;
 };
 

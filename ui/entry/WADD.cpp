@@ -66,9 +66,10 @@ bool isEnter(const QKeyEvent *key)
 
 } // namespace
 
-WADD::WADD(GuestList &list, EditState &state, QWidget *parent)
+WADD::WADD(GuestList &list, EditState &state, Services &services, QWidget *parent)
     : QDialog(parent), list_(list), state_(state), rules_(list, state), entryList_(state.entryList),
-      change_(!state.moveFlag && state.entryMode == 'c'), move_(state.moveFlag && state.entryMode != 'c')
+      change_(!state.moveFlag && state.entryMode == 'c'), move_(state.moveFlag && state.entryMode != 'c'),
+      services_(services)
 {
     setObjectName(QStringLiteral("WADD"));
     makeFixedDialog(this);
@@ -234,8 +235,8 @@ EntryOutcome WADD::confirm()
         aname_->setText(fromCp1252(*outcome.nameText));
 
     if (outcome.refused()) {
-        services().messages->show(this, QString::fromLatin1(outcome.message),
-                                  QString::fromLatin1(entrytext::kErrorTitle), MsgButtons::Ok, MsgIcon::None);
+        services_.messages->show(this, QString::fromLatin1(outcome.message),
+                                 QString::fromLatin1(entrytext::kErrorTitle), MsgButtons::Ok, MsgIcon::None);
         selectField(outcome.field);
     } else if (outcome.closes) {
         accept();

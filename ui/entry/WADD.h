@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace corv {
 
+struct Services;
+
 class GuestList;
 class NameEdit;
 struct EditState;
@@ -23,7 +25,7 @@ struct EditState;
 class WADD : public QDialog {
     Q_OBJECT
 public:
-    WADD(GuestList &list, EditState &state, QWidget *parent = nullptr);
+    WADD(GuestList &list, EditState &state, Services &services, QWidget *parent = nullptr);
     ~WADD() override;
 
     // The 12-character list name that ends the caption.
@@ -80,6 +82,7 @@ private:
     QPushButton *aCancel_ = nullptr;
     QLabel *astatus_ = nullptr;
     QLabel *image1_ = nullptr;
+    Services &services_;
 };
 
 } // namespace corv

@@ -25,7 +25,7 @@ ListEditor::ListEditor(WFORM &window, QObject *parent)
     : QObject(parent), window_(window), list_(window.guestList()), edit_(window.editState())
 {
     openEntryDialog_ = [this] {
-        WADD dialog(list_, edit_, &window_);
+        WADD dialog(list_, edit_, window_.services(), &window_);
         dialog.exec();
     };
     auto *frame = window_.contentFrame();
@@ -88,8 +88,8 @@ void ListEditor::changeEntry(ListKind kind)
 bool ListEditor::deleteConfirmed(const std::string &entry, const QString &warning)
 {
     const QString text = QStringLiteral("Delete: ") + fromCp1252(entry) + warning;
-    return services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo, MsgIcon::Question) ==
-           MsgAnswer::Yes;
+    return window_.services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo,
+                                             MsgIcon::Question) == MsgAnswer::Yes;
 }
 
 void ListEditor::deleteGuest()
@@ -222,8 +222,9 @@ void ListEditor::dropped(QWidget *target, const QString &tag)
             edit_.selGuest = row;
             const std::string line = list_.guests()[size_t(row)];
             if (list_.mealFull(edit_.selMeal) && guestMeal(line) != mealName(list_.meals()[size_t(edit_.selMeal)])) {
-                services().messages->show(&window_, QString::fromLatin1(entrytext::kMealFull),
-                                          QString::fromLatin1(entrytext::kErrorTitle), MsgButtons::Ok, MsgIcon::None);
+                window_.services().messages->show(&window_, QString::fromLatin1(entrytext::kMealFull),
+                                                  QString::fromLatin1(entrytext::kErrorTitle), MsgButtons::Ok,
+                                                  MsgIcon::None);
                 return;
             }
             const std::string name = guestName(line);
@@ -268,8 +269,8 @@ void ListEditor::switchEntries()
     const std::string r = list_.reserves()[size_t(edit_.selReserve)];
     const QString text = QStringLiteral("SWITCH\nguest List:     ") + fromCp1252(guestName(g)) +
                          QStringLiteral("\n\nWITH\nReserve List:  ") + fromCp1252(column(r, 0, kNameWidth));
-    if (services().messages->show(&window_, text, QStringLiteral("SWITCH"), MsgButtons::YesNo, MsgIcon::Question) !=
-        MsgAnswer::Yes)
+    if (window_.services().messages->show(&window_, text, QStringLiteral("SWITCH"), MsgButtons::YesNo,
+                                          MsgIcon::Question) != MsgAnswer::Yes)
         return;
     BusyCursor busy;
     StepGuard step(list_.history(), stepname::switchEntries(guestName(g), r));

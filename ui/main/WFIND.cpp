@@ -51,8 +51,8 @@ int rowHeightFor(const QWidget *view)
 
 } // namespace
 
-WFIND::WFIND(GuestList &list, EditState &state, GoTo goTo, QWidget *parent)
-    : QDialog(parent), list_(list), state_(state), goTo_(std::move(goTo))
+WFIND::WFIND(GuestList &list, EditState &state, GoTo goTo, Services &services, QWidget *parent)
+    : QDialog(parent), list_(list), state_(state), goTo_(std::move(goTo)), services_(services)
 {
     setObjectName(QStringLiteral("WFIND"));
     makeFixedDialog(this);
@@ -139,8 +139,8 @@ void WFIND::search()
     }
 
     if (names.empty()) {
-        services().messages->show(this, QStringLiteral("Name Not Found"), QStringLiteral("FIND"), MsgButtons::Ok,
-                                  MsgIcon::None);
+        services_.messages->show(this, QStringLiteral("Name Not Found"), QStringLiteral("FIND"), MsgButtons::Ok,
+                                 MsgIcon::None);
         findname_->setText(withoutLeadingBlanks(findname_->text()));
         findname_->selectAll();
         findname_->setFocus();

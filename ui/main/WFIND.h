@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace corv {
 
+struct Services;
+
 class FindResults;
 class FixedRowView;
 
@@ -31,7 +33,7 @@ public:
         int position;
     };
 
-    WFIND(GuestList &list, EditState &state, GoTo goTo, QWidget *parent = nullptr);
+    WFIND(GuestList &list, EditState &state, GoTo goTo, Services &services, QWidget *parent = nullptr);
 
     // Where each line of flist came from, line by line.
     const std::vector<Match> &matches() const { return matches_; }
@@ -55,6 +57,7 @@ private:
     QLineEdit *findname_;
     QPushButton *fiFind_;
     QPushButton *fiCancel_;
+    Services &services_;
 };
 
 } // namespace corv

@@ -87,9 +87,10 @@ EntryListView *makeList(QWidget *parent, const char *name, const QString &tag, i
 
 } // namespace
 
-WFORM::WFORM(GuestList &list, EditState &edit, QWidget *parent)
+WFORM::WFORM(GuestList &list, EditState &edit, Services &services, QWidget *parent)
     : QMainWindow(parent), list_(list), edit_(edit),
-      ownHistory_(list.history() ? nullptr : std::make_unique<EditHistory>(list)), history_(list.history())
+      ownHistory_(list.history() ? nullptr : std::make_unique<EditHistory>(list)), history_(list.history()),
+      services_(services)
 {
     setObjectName(QStringLiteral("WFORM"));
     setWindowTitle(kCaption);

@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace corv {
 
+struct Services;
+
 class DropButton;
 class EntryListView;
 class ListEditor;
@@ -28,12 +30,13 @@ class WFORM : public QMainWindow, private GuestListObserver, private EditHistory
     Q_OBJECT
 public:
     // The window works with the list's history (one of its own when the list has none).
-    WFORM(GuestList &list, EditState &edit, QWidget *parent = nullptr);
+    WFORM(GuestList &list, EditState &edit, Services &services, QWidget *parent = nullptr);
     ~WFORM() override;
 
     GuestList &guestList() { return list_; }
     EditState &editState() { return edit_; }
     EditHistory &history() { return *history_; }
+    Services &services() const { return services_; }
 
     // Edit > Undo and Redo: the step taken back or done again, the entry it
     // touched selected.
@@ -121,6 +124,7 @@ private:
     QLabel *totnotbl_ = nullptr;
     QLabel *totnomeal_ = nullptr;
     bool quitting_ = false;
+    Services &services_;
 };
 
 } // namespace corv
