@@ -1,11 +1,13 @@
 #include "app/Program.h"
 #include "app/SingleInstance.h"
+#include "listfile/FileCommands.h"
 #include "model/Lines.h"
 #include "platform/Look.h"
 #include "platform/Twips.h"
 #include "reports/WPRSEL.h"
 #include "reports/WPRT.h"
 #include "support/ModalAnswer.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
 #include "ui/main/EntryListView.h"
 #include "ui/main/WFIND.h"
@@ -114,6 +116,7 @@ private slots:
     void init();
     void cleanup();
     void startUpState();
+    void twoWindowsSideBySide();
     void layoutInTwips();
     void totalsFollowTheModel();
     void totalsShowLongCountsWhole();
@@ -176,6 +179,53 @@ void TestMainWindow::startUpState()
     QVERIFY(!program.list().dataChanged());
     QVERIFY(messages.asked().isEmpty());
     w->close();
+}
+
+// Two main windows in one process, each with its own list, stand-ins and file
+// commands: what one asks or changes never reaches the other.
+void TestMainWindow::twoWindowsSideBySide()
+{
+    struct Side {
+        explicit Side(const char *guest) { list.addGuest(guest, -1, 3); }
+        Services services;
+        corv::test::ScriptedMessages messages{services};
+        corv::test::ScriptedFileDialog files{services};
+        GuestList list;
+        EditState edit;
+        WFORM window{list, edit, services};
+        FileCommands commands{list, services, &window};
+    };
+    Side a("Adams");
+    Side b("Brown");
+    for (Side *side : {&a, &b}) {
+        side->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&side->window));
+        side->window.guestView()->selectRow(0);
+    }
+
+    a.messages.script({MsgAnswer::Yes});
+    QTest::mouseClick(a.window.findChild<QPushButton *>("gDelete"), Qt::LeftButton);
+    QCOMPARE(a.messages.asked().size(), 1);
+    QVERIFY2(a.messages.asked()[0].text.startsWith("Delete: Adams"), qPrintable(a.messages.asked()[0].text));
+    QCOMPARE(totalsText(&a.window, "totgest"), QString("   0"));
+    QVERIFY(b.messages.asked().isEmpty());
+    QCOMPARE(totalsText(&b.window, "totgest"), QString("   1"));
+
+    b.messages.script({MsgAnswer::No});
+    QTest::mouseClick(b.window.findChild<QPushButton *>("gDelete"), Qt::LeftButton);
+    QCOMPARE(b.messages.asked().size(), 1);
+    QVERIFY2(b.messages.asked()[0].text.startsWith("Delete: Brown"), qPrintable(b.messages.asked()[0].text));
+    QCOMPARE(a.messages.asked().size(), 1);
+    QCOMPARE(totalsText(&b.window, "totgest"), QString("   1"));
+
+    // Saving the second list asks its own file dialog only.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    b.files.script({dir.filePath("brown.LST")});
+    b.commands.save();
+    QCOMPARE(b.files.kinds(), QStringList{"Save"});
+    QVERIFY(a.files.requests().isEmpty());
+    QVERIFY(QFile::exists(dir.filePath("brown.LST")));
 }
 
 void TestMainWindow::layoutInTwips()
