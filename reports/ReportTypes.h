@@ -43,7 +43,7 @@ struct ReportLine {
     std::string table = std::string(2, ' ');
     // Kitchen sheet rows only: counts in cells of 5 characters, one a meal, then
     // no meal and the row's total.
-    std::string cells;
+    std::string cells{};
 };
 
 // The built report. Line numbers run from 1: line i is lines[i - 1]. The end mark

@@ -70,8 +70,8 @@ private:
     QLabel *npg_ = nullptr;
     ReportPicture *pb_ = nullptr;
     QScrollBar *vscroll_ = nullptr;
-    PreviewSurface surface_;
     Services &services_;
+    PreviewSurface surface_;
 };
 
 // The main window's Report command: opens the preview window on the session (or

@@ -10,6 +10,7 @@
 #include "reports/ReportBuilder.h"
 #include "reports/ReportDrawing.h"
 #include "support/ModalAnswer.h"
+#include "support/PdfText.h"
 #include "support/RecordingSurface.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
@@ -56,37 +57,10 @@ bool havePoppler()
            !QStandardPaths::findExecutable("pdfinfo").isEmpty();
 }
 
-int pdfPages(const QString &file)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression(R"(^Pages:\s+(\d+))", QRegularExpression::MultilineOption).match(run("pdfinfo", {file}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString pdfPageText(const QString &file, int page)
-{
-    return run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
-}
-
-struct Word {
-    QString text;
-    QRectF box;
-};
-
-QList<Word> pdfPageWords(const QString &file, int page)
-{
-    static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    QList<Word> words;
-    const QString html =
-        run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
-    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
-        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-        words.append(Word{m.captured(5), QRectF(topLeft, bottomRight)});
-    }
-    return words;
-}
+using Word = corv::test::PdfWord;
+using corv::test::pdfPages;
+using corv::test::pdfPageText;
+using corv::test::pdfPageWords;
 
 // The heading line's page number: the word right of "Page" whose top is level
 // with it (the two are drawn from the same top in different sizes).

@@ -62,8 +62,8 @@ template <typename T = QWidget> T *child(QWidget *w, const char *name)
 // What the program keeps for its Report command: the session and the open window.
 struct Reports {
     Services &services;
-    ReportSession session;
-    QPointer<WPRT> open;
+    ReportSession session{};
+    QPointer<WPRT> open{};
     WPRT *command(GuestList &list) { return openReportWindow(list, session, open, services, nullptr); }
 };
 

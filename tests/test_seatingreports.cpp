@@ -13,6 +13,7 @@
 #include "seating/SeatingMoves.h"
 #include "support/FixedDate.h"
 #include "support/ModalAnswer.h"
+#include "support/PdfText.h"
 #include "support/RecordingSurface.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
@@ -51,35 +52,10 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-int pdfPages(const QString &file)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression(R"(^Pages:\s+(\d+))", QRegularExpression::MultilineOption).match(run("pdfinfo", {file}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-struct Word {
-    QString text;
-    QRectF box;
-};
-
-QList<Word> pdfPageWords(const QString &file, int page)
-{
-    static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    QList<Word> words;
-    const QString html =
-        run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
-    for (const QRegularExpressionMatch &m : word.globalMatch(html))
-        words.append(Word{m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    return words;
-}
-
-QString pdfPageText(const QString &file, int page)
-{
-    return run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
-}
+using Word = corv::test::PdfWord;
+using corv::test::pdfPages;
+using corv::test::pdfPageText;
+using corv::test::pdfPageWords;
 
 // Three tables in use (2, 5, 9) with two meals; guests named "Given Family" so
 // that every name is two words found on its own.
