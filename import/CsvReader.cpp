@@ -13,16 +13,15 @@ namespace {
 
 struct ParseState {
     CsvTable *table = nullptr;
-    std::vector<std::string> fields;
     int records = 0;  // rows ended so far, blank ones included
     int lastEnd = 0;  // the character that ended the previous row
     int maxRows = -1; // stop collecting after this many records (-1: all)
 };
 
-bool allBlank(const std::vector<std::string> &fields)
+bool pendingBlank(const CsvTable &table)
 {
-    for (const std::string &f : fields) {
-        for (char c : f) {
+    for (size_t i = 0; i < table.pendingFields(); ++i) {
+        for (char c : table.pendingField(i)) {
             if (c != ' ' && c != '\t')
                 return false;
         }
@@ -33,7 +32,7 @@ bool allBlank(const std::vector<std::string> &fields)
 void onField(void *data, size_t size, void *user)
 {
     auto *s = static_cast<ParseState *>(user);
-    s->fields.emplace_back(static_cast<const char *>(data), size);
+    s->table->addField(std::string_view(static_cast<const char *>(data), size));
 }
 
 void onRow(int end, void *user)
@@ -41,7 +40,7 @@ void onRow(int end, void *user)
     auto *s = static_cast<ParseState *>(user);
     const int previous = s->lastEnd;
     s->lastEnd = end;
-    if (s->fields.empty()) {
+    if (s->table->pendingFields() == 0) {
         // Every line end outside a row is reported; the LF of a CRLF is no row.
         if (end == CSV_LF && previous == CSV_CR)
             return;
@@ -52,15 +51,14 @@ void onRow(int end, void *user)
         return;
     }
     ++s->records;
-    if (allBlank(s->fields)) {
+    if (pendingBlank(*s->table)) {
         ++s->table->blankRows;
-    } else if (s->maxRows < 0 || int(s->table->rows.size()) < s->maxRows) {
-        const size_t width = s->fields.size();
-        s->table->rows.push_back(CsvRow{s->records, std::move(s->fields)});
-        s->fields = {};
-        s->fields.reserve(width);
+        s->table->dropRow();
+    } else if (s->maxRows < 0 || int(s->table->rowCount()) < s->maxRows) {
+        s->table->endRow(s->records);
+    } else {
+        s->table->dropRow();
     }
-    s->fields.clear();
 }
 
 int spaceOnly(unsigned char c)
@@ -145,7 +143,7 @@ char CsvReader::detectSeparator(std::string_view text)
         state.table = &sample;
         state.maxRows = kSample;
         size_t at = 0;
-        while (at < text.size() && int(sample.rows.size()) < kSample) {
+        while (at < text.size() && int(sample.rowCount()) < kSample) {
             const size_t chunk = std::min<size_t>(4096, text.size() - at);
             if (csv_parse(&parser.p, text.data() + at, chunk, onField, onRow, &state) != chunk)
                 break;
@@ -153,11 +151,12 @@ char CsvReader::detectSeparator(std::string_view text)
         }
         if (at >= text.size())
             csv_fini(&parser.p, onField, onRow, &state);
-        if (sample.rows.empty())
+        if (sample.empty())
             continue;
-        const size_t width = sample.rows.front().fields.size();
-        const bool even = std::all_of(sample.rows.begin(), sample.rows.end(),
-                                      [&](const CsvRow &r) { return r.fields.size() == width; });
+        const size_t width = sample.row(0).size();
+        bool even = true;
+        for (size_t r = 1; r < sample.rowCount(); ++r)
+            even = even && sample.row(r).size() == width;
         // Even rows count double: a comma inside names must not outvote semicolons.
         const int score = int(width) * (even ? 2 : 1);
         if (width > 1 && score > bestScore) {
@@ -200,7 +199,7 @@ bool CsvReader::read(std::string_view bytes)
         return fail("Out of memory.");
     ParseState state;
     state.table = &table_;
-    table_.rows.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    table_.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1, text.size());
     const size_t done = csv_parse(&parser.p, text.data(), text.size(), onField, onRow, &state);
     if (done != text.size()) {
         const int row = state.records + 1;
@@ -213,16 +212,17 @@ bool CsvReader::read(std::string_view bytes)
     if (csv_fini(&parser.p, onField, onRow, &state) != 0 || csv_error(&parser.p) == CSV_EPARSE)
         return fail(rowText(openRow) + " opens a quote that is never closed.");
 
-    if (table_.rows.empty())
+    if (table_.empty())
         return fail("The file is empty.");
-    if (int(table_.rows.size()) > kMaxRows)
-        return fail("The file has " + std::to_string(table_.rows.size()) +
+    if (int(table_.rowCount()) > kMaxRows)
+        return fail("The file has " + std::to_string(table_.rowCount()) +
                     " rows, more than a list can hold (32767 guests, 100 reserve names and 10 meals).");
-    table_.columns = int(table_.rows.front().fields.size());
-    for (const CsvRow &row : table_.rows) {
-        if (int(row.fields.size()) != table_.columns)
-            return fail(rowText(row.number) + " has " + std::to_string(row.fields.size()) + " fields where row " +
-                        std::to_string(table_.rows.front().number) + " has " + std::to_string(table_.columns) + ".");
+    table_.columns = int(table_.row(0).size());
+    for (size_t r = 0; r < table_.rowCount(); ++r) {
+        const CsvRow row = table_.row(r);
+        if (int(row.size()) != table_.columns)
+            return fail(rowText(row.number) + " has " + std::to_string(row.size()) + " fields where row " +
+                        std::to_string(table_.row(0).number) + " has " + std::to_string(table_.columns) + ".");
     }
     return true;
 }

@@ -52,9 +52,9 @@ Role roleOf(std::string_view field)
 ImportColumns guessColumns(const CsvTable &table)
 {
     ImportColumns c;
-    if (table.rows.empty())
+    if (table.empty())
         return c;
-    const std::vector<std::string> &first = table.rows.front().fields;
+    const CsvRow first = table.row(0);
     for (size_t i = 0; i < first.size(); ++i) {
         const int col = int(i);
         switch (roleOf(first[i])) {

@@ -115,8 +115,8 @@ public:
     Planner(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator)
         : list_(list), table_(table), columns_(columns), separator_(separator)
     {
-        guestKeys_.reserve(list.guests().size() + table.rows.size());
-        plan_.guests.reserve(table.rows.size());
+        guestKeys_.reserve(list.guests().size() + table.rowCount());
+        plan_.guests.reserve(table.rowCount());
         for (const std::string &line : list.guests())
             guestKeys_.insertKeyOf(std::string_view(line).substr(0, kNameWidth));
         reserveKeys_.reserve(list.reserves().size() + size_t(kMaxReserves));
@@ -135,8 +135,8 @@ public:
     ImportPlan run(const ImportProgress &progress)
     {
         const size_t first = columns_.headerRow ? 1 : 0;
-        const int total = int(table_.rows.size() - std::min(first, table_.rows.size()));
-        for (size_t i = first; i < table_.rows.size(); ++i) {
+        const int total = int(table_.rowCount() - std::min(first, table_.rowCount()));
+        for (size_t i = first; i < table_.rowCount(); ++i) {
             if (progress && (i - first) % 1024 == 0 && !progress(int(i - first), total)) {
                 plan_.cancelled = true;
                 break;
@@ -155,9 +155,9 @@ private:
 
     std::string_view field(const CsvRow &row, int column) const
     {
-        if (column < 0 || column >= int(row.fields.size()))
+        if (column < 0 || column >= int(row.size()))
             return {};
-        std::string_view text = trimmedField(row.fields[size_t(column)]);
+        std::string_view text = trimmedField(row[size_t(column)]);
         // The apostrophe a spreadsheet (or our export) puts before a cell that
         // would otherwise be a formula is not part of the text.
         if (text.size() >= 2 && text[0] == '\'' && std::string_view("=+-@").find(text[1]) != std::string_view::npos)
@@ -247,14 +247,14 @@ private:
 
     void note(int index, std::string reason, bool refused)
     {
-        const CsvRow &row = table_.rows[size_t(index)];
+        const CsvRow row = table_.row(size_t(index));
         ImportNote n;
         n.row = row.number;
         n.rowIndex = index;
-        for (size_t i = 0; i < row.fields.size(); ++i) {
+        for (size_t i = 0; i < row.size(); ++i) {
             if (i)
                 n.text.push_back(separator_);
-            n.text += row.fields[i];
+            n.text += row[i];
         }
         n.reason = std::move(reason);
         n.refused = refused;
@@ -268,7 +268,7 @@ private:
     void planRow(int index)
     {
         using namespace entrytext;
-        const CsvRow &row = table_.rows[size_t(index)];
+        const CsvRow row = table_.row(size_t(index));
         ++plan_.dataRows;
         const Target target = targetOf(field(row, columns_.list));
         if (target == Target::Unknown)

@@ -24,9 +24,9 @@ namespace corv {
 
 namespace {
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 QComboBox *picker(QWidget *parent, const char *name)
@@ -236,8 +236,8 @@ void WIMPORT::fillColumnPickers()
     QStringList labels;
     for (int c = 0; c < table.columns; ++c) {
         QString label = QStringLiteral("Column %1").arg(c + 1);
-        if (columns_.headerRow && !table.rows.empty())
-            label += QStringLiteral(": ") + q(table.rows.front().fields[size_t(c)]).simplified().left(24);
+        if (columns_.headerRow && !table.empty())
+            label += QStringLiteral(": ") + q(table.row(0)[size_t(c)]).simplified().left(24);
         labels << label;
     }
     const auto fill = [&](QComboBox *box, const QString &none, int column) {
@@ -271,10 +271,10 @@ void WIMPORT::fillPreview()
         heads << QStringLiteral("Column %1").arg(c + 1);
     preview_->setHorizontalHeaderLabels(heads);
     preview_->verticalHeader()->hide();
-    const int rows = std::min<int>(kPreviewRows, int(table.rows.size()));
+    const int rows = std::min<int>(kPreviewRows, int(table.rowCount()));
     preview_->setRowCount(rows);
     for (int r = 0; r < rows; ++r) {
-        const CsvRow &row = table.rows[size_t(r)];
+        const CsvRow row = table.row(size_t(r));
         auto *number = new QTableWidgetItem(QString::number(row.number));
         if (r == 0 && columns_.headerRow) {
             QFont bold = number->font();
@@ -283,7 +283,7 @@ void WIMPORT::fillPreview()
         }
         preview_->setItem(r, 0, number);
         for (int c = 0; c < table.columns; ++c) {
-            auto *item = new QTableWidgetItem(q(row.fields[size_t(c)]).simplified());
+            auto *item = new QTableWidgetItem(q(row[size_t(c)]).simplified());
             if (r == 0 && columns_.headerRow) {
                 QFont bold = item->font();
                 bold.setBold(true);
@@ -314,7 +314,7 @@ void WIMPORT::makePlan()
 {
     plan_ = ImportPlan{};
     if (readOk_ && columns_.hasName()) {
-        const int total = int(reader_.table().rows.size());
+        const int total = int(reader_.table().rowCount());
         QProgressDialog progress(QStringLiteral("Checking the rows..."), QStringLiteral("Cancel"), 0, total, this);
         progress.setObjectName(QStringLiteral("iProgress"));
         progress.setWindowModality(Qt::WindowModal);
@@ -382,11 +382,11 @@ void WIMPORT::saveRefused()
         return;
     const CsvTable &table = reader_.table();
     CsvWriter writer(reader_.usedSeparator());
-    if (columns_.headerRow && !table.rows.empty())
-        writer.addRow(table.rows.front().fields);
+    if (columns_.headerRow && !table.empty())
+        writer.addRow(table.row(0).strings());
     for (const ImportNote &n : plan_.notes) {
         if (n.refused)
-            writer.addRow(table.rows[size_t(n.rowIndex)].fields);
+            writer.addRow(table.row(size_t(n.rowIndex)).strings());
     }
     ListFileSaver saver;
     if (!saver.saveBytes(choice.path, "\xEF\xBB\xBF" + writer.takeBytes()))

@@ -31,9 +31,9 @@ using corv::test::whenModal;
 
 namespace {
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 QByteArray readFile(const QString &path)
@@ -240,10 +240,10 @@ void TestCsvCommands::refusedRowsSaved()
     QVERIFY(reader.read(readFile(out).toStdString()));
     QCOMPARE(reader.usedSeparator(), ',');
     QStringList firstFields;
-    for (const CsvRow &row : reader.table().rows)
-        firstFields << q(row.fields[0]) + u' ' + q(row.fields[1]);
+    for (size_t r = 0; r < reader.table().rowCount(); ++r)
+        firstFields << q(reader.table().row(r)[0]) + u' ' + q(reader.table().row(r)[1]);
     QCOMPARE(firstFields, (QStringList{"First Name Last Name", "Al ", "Tom Jones", "maryann smith"}));
-    QCOMPARE(q(reader.table().rows[1].fields[5]), QStringLiteral("name too short"));
+    QCOMPARE(q(reader.table().row(1)[5]), QStringLiteral("name too short"));
 }
 
 void TestCsvCommands::refusedRowsSaveFails()

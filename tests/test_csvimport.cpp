@@ -21,9 +21,9 @@ Q_DECLARE_METATYPE(corv::TextEncoding)
 
 namespace {
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 std::string bytesOf(const QByteArray &b)
@@ -35,10 +35,11 @@ std::string bytesOf(const QByteArray &b)
 QStringList rowsOf(const CsvTable &table)
 {
     QStringList out;
-    for (const CsvRow &row : table.rows) {
+    for (size_t r = 0; r < table.rowCount(); ++r) {
+        const CsvRow row = table.row(r);
         QStringList fields;
-        for (const std::string &f : row.fields)
-            fields << q(f);
+        for (size_t f = 0; f < row.size(); ++f)
+            fields << q(row[f]);
         out << QString::number(row.number) + u':' + fields.join(u'|');
     }
     return out;
@@ -196,7 +197,7 @@ void TestCsvImport::refusedFiles()
     CsvReader reader;
     QVERIFY(!reader.read(bytesOf(bytes)));
     QCOMPARE(q(reader.errorString()), error);
-    QVERIFY(reader.table().rows.empty());
+    QVERIFY(reader.table().empty());
 }
 
 void TestCsvImport::columnsFromHeader_data()
@@ -504,7 +505,8 @@ void TestCsvImport::refusedRowsKeepTheirFields()
     QCOMPARE(plan.notes[0].row, 2);
     QCOMPARE(plan.notes[1].row, 4);
     QCOMPARE(q(plan.notes[1].text), QStringLiteral("Bo; \"B\";Be"));
-    QCOMPARE(reader.table().rows[size_t(plan.notes[1].rowIndex)].fields, (std::vector<std::string>{"Bo; \"B\"", "Be"}));
+    QCOMPARE(reader.table().row(size_t(plan.notes[1].rowIndex)).strings(),
+             (std::vector<std::string>{"Bo; \"B\"", "Be"}));
 }
 
 void TestCsvImport::exportImportRoundTrip()
