@@ -132,6 +132,8 @@ void TestCsvImport::reading_data()
         << QStringList{"1:n|note", "2:Ann|two\r\nlines", "3:Bob|x"};
     QTest::newRow("blank rows are counted, not read")
         << QByteArray("a,b\n\n\r\nc,d\n,\n") << ',' << TextEncoding::Utf8 << QStringList{"1:a|b", "4:c|d"};
+    QTest::newRow("quoted blanks make a blank row")
+        << QByteArray("a,b\n\" \",\"\t \"\nc,d\n") << ',' << TextEncoding::Utf8 << QStringList{"1:a|b", "3:c|d"};
     QTest::newRow("semicolon, commas inside names")
         << QByteArray("Smith, Ann;Fish;1\nJones, Bo;Beef;2\n") << ';' << TextEncoding::Utf8
         << QStringList{"1:Smith, Ann|Fish|1", "2:Jones, Bo|Beef|2"};
