@@ -339,8 +339,7 @@ void TestPrinting::verifyPreviewRestored(const Fixture &f)
 
 void TestPrinting::wholeReportToFile()
 {
-    if (!havePoppler())
-        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    QVERIFY2(havePoppler(), "pdfinfo and pdftotext (poppler-utils) are not installed; scripts/test.sh installs them");
     Fixture f(services_);
     QCOMPARE(f.report.pageCount, 4);
     f.request.outputFile = pdfFile("whole.pdf");
@@ -362,8 +361,7 @@ void TestPrinting::wholeReportToFile()
 // A range that starts later begins with a page break; it costs no blank sheet.
 void TestPrinting::pageRangeToFile()
 {
-    if (!havePoppler())
-        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    QVERIFY2(havePoppler(), "pdfinfo and pdftotext (poppler-utils) are not installed; scripts/test.sh installs them");
     Fixture f(services_);
     f.request.outputFile = pdfFile("range.pdf");
     answerRange("2", "3");
@@ -400,8 +398,7 @@ void TestPrinting::cancelInPageRangeDialogChangesNothing()
 
 void TestPrinting::cancelInPrintingDialogThenPrintAgain()
 {
-    if (!havePoppler())
-        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    QVERIFY2(havePoppler(), "pdfinfo and pdftotext (poppler-utils) are not installed; scripts/test.sh installs them");
     Fixture f(services_);
     f.request.outputFile = pdfFile("cancel.pdf");
     f.request.printingDialogMs = 600000; // only the click closes it
@@ -449,8 +446,7 @@ void TestPrinting::hourglassOverPreviewOnly()
 // for the sheet goes on over the next sheet instead of off its bottom edge.
 void TestPrinting::overlongPageGoesOnNextSheet()
 {
-    if (!havePoppler())
-        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    QVERIFY2(havePoppler(), "pdfinfo and pdftotext (poppler-utils) are not installed; scripts/test.sh installs them");
     Fixture f(services_);
     ReportState &report = f.report;
     report.lines.clear();
@@ -501,8 +497,8 @@ void TestPrinting::printFileCannotBeWritten()
 void TestPrinting::noDefaultPrinter()
 {
     DefaultPrinterOverride noPrinter("CorvelantineNoSuchQueue");
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("CUPS still names a default printer with PRINTER set to a queue that does not exist");
+    QVERIFY2(QPrinterInfo::defaultPrinter().isNull(),
+             "CUPS still names a default printer with PRINTER set to a queue that does not exist");
 
     Fixture f(services_);
     ScriptedMessages messages(services_);
@@ -527,8 +523,8 @@ void TestPrinting::noDefaultPrinter()
 // The real thing, with the real two-second printing dialog at each break.
 void TestPrinting::wholeReportThroughQueue()
 {
-    if (queueOut_.isEmpty())
-        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    QVERIFY2(!queueOut_.isEmpty(),
+             qPrintable("No CUPS-PDF queue to print through (scripts/setup-printer.sh makes one): " + whyNoQueue_));
     Fixture f(services_);
     const QString token = prepareQueueJob(f);
     ScriptedMessages messages(services_);
@@ -548,8 +544,8 @@ void TestPrinting::wholeReportThroughQueue()
 
 void TestPrinting::pageThreeThroughQueue()
 {
-    if (queueOut_.isEmpty())
-        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    QVERIFY2(!queueOut_.isEmpty(),
+             qPrintable("No CUPS-PDF queue to print through (scripts/setup-printer.sh makes one): " + whyNoQueue_));
     Fixture f(services_);
     const QString token = prepareQueueJob(f);
     answerRange("3", "3");
@@ -565,8 +561,8 @@ void TestPrinting::pageThreeThroughQueue()
 
 void TestPrinting::cancelThroughQueue()
 {
-    if (queueOut_.isEmpty())
-        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    QVERIFY2(!queueOut_.isEmpty(),
+             qPrintable("No CUPS-PDF queue to print through (scripts/setup-printer.sh makes one): " + whyNoQueue_));
     Fixture f(services_);
     const QString token = prepareQueueJob(f);
     answerRange("1", "4");
@@ -586,14 +582,13 @@ void TestPrinting::cancelThroughQueue()
 // A queue that refuses jobs: CUPS's own words reach the user, not a silent success.
 void TestPrinting::refusedJob()
 {
-    if (queueOut_.isEmpty())
-        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    QVERIFY2(!queueOut_.isEmpty(),
+             qPrintable("No CUPS-PDF queue to print through (scripts/setup-printer.sh makes one): " + whyNoQueue_));
     const QString queue = QStringLiteral("CorvRefuse%1").arg(QCoreApplication::applicationPid());
     int status = 0;
     const QString said =
         run("lpadmin", {"-p", queue, "-E", "-v", "cups-pdf:/", "-m", "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"}, &status);
-    if (status != 0)
-        QSKIP(qPrintable("cannot add a print queue here: " + said));
+    QVERIFY2(status == 0, qPrintable("cannot add a print queue here: " + said));
     auto removeQueue = qScopeGuard([&] { run("lpadmin", {"-x", queue}); });
     run("cupsreject", {queue}, &status);
     QCOMPARE(status, 0);
@@ -617,8 +612,8 @@ void TestPrinting::refusedJob()
 // places on every page, read back with poppler from both files.
 void TestPrinting::savedPdfMatchesThePrintedPages()
 {
-    if (queueOut_.isEmpty())
-        QSKIP(qPrintable("No CUPS-PDF queue to print through: " + whyNoQueue_));
+    QVERIFY2(!queueOut_.isEmpty(),
+             qPrintable("No CUPS-PDF queue to print through (scripts/setup-printer.sh makes one): " + whyNoQueue_));
     Fixture f(services_);
     const QString token = prepareQueueJob(f);
     answerRange("1", "4");
@@ -670,8 +665,7 @@ void TestPrinting::savedPdfMatchesThePrintedPages()
 
 void TestPrinting::savedPdfPageRange()
 {
-    if (!havePoppler())
-        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    QVERIFY2(havePoppler(), "pdfinfo and pdftotext (poppler-utils) are not installed; scripts/test.sh installs them");
     Fixture f(services_);
     const QString saved = pdfFile("saved range.pdf");
     ScriptedFileDialog files(services_);
@@ -743,8 +737,7 @@ void TestPrinting::savePdfCannotBeWritten()
 // it and leaves no file, and left alone it writes every page.
 void TestPrinting::longReportSavedAsPdf()
 {
-    if (!havePoppler())
-        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    QVERIFY2(havePoppler(), "pdfinfo and pdftotext (poppler-utils) are not installed; scripts/test.sh installs them");
     Fixture f(services_);
     ListState full;
     for (int i = 0; i < kMaxGuests; ++i)

@@ -24,8 +24,8 @@ void addGuests(GuestList &list, const QStringList &guests)
 // after every other name in the tests.
 void prefill(GuestList &list, const QStringList &tables)
 {
-    for (const QString &spec : tables) {
-        const QStringList parts = spec.split(QLatin1Char('x'));
+    for (const QString &seated : tables) {
+        const QStringList parts = seated.split(QLatin1Char('x'));
         const int table = parts[0].toInt();
         for (int i = 0; i < parts[1].toInt(); ++i)
             list.addGuest(QStringLiteral("Zz%1 Seated%2").arg(table).arg(i).toStdString(), -1, table);
