@@ -21,7 +21,7 @@ bool lineLess(const std::string &a, const std::string &b)
 }
 
 // The new lines sorted once and merged into the sorted list.
-void mergeIn(std::vector<std::string> &lines, std::vector<std::string> added)
+void mergeIn(LineList &lines, std::vector<std::string> added)
 {
     // A file in list order (an export) needs no sorting.
     if (!std::is_sorted(added.begin(), added.end(), lineLess))
@@ -30,9 +30,13 @@ void mergeIn(std::vector<std::string> &lines, std::vector<std::string> added)
         lines = std::move(added);
         return;
     }
-    const auto middle = long(lines.size());
-    lines.insert(lines.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    std::inplace_merge(lines.begin(), lines.begin() + middle, lines.end(), lineLess);
+    // Equal lines: those already in the list first.
+    std::vector<std::string> merged;
+    merged.reserve(lines.size() + added.size());
+    std::merge(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()), std::back_inserter(merged),
+               lineLess);
+    lines = std::move(merged);
 }
 
 // Counters, meal counts and the table index from the lines, in one pass.

@@ -17,7 +17,7 @@ int wordAt(std::string_view bytes, size_t offset)
 }
 
 // Reads `count` records of `width` bytes each, kept exactly as stored.
-void readRecords(std::string_view bytes, size_t &offset, int count, size_t width, std::vector<std::string> &lines)
+void readRecords(std::string_view bytes, size_t &offset, int count, size_t width, LineList &lines)
 {
     for (int i = 0; i < count; ++i) {
         lines.emplace_back(bytes.substr(offset, width));

@@ -129,8 +129,8 @@ void GuestList::insertAt(ListKind kind, int position, std::string line)
         j->insertLine(kind, position, line);
     for (auto *o : observers_)
         o->lineAboutToBeInserted(kind, position);
-    auto &list = s_.lines(kind);
-    list.insert(list.begin() + position, std::move(line));
+    indexAdd(kind, line);
+    s_.lines(kind).insert(size_t(position), std::move(line));
     for (auto *o : observers_)
         o->lineInserted(kind, position);
 }
@@ -141,8 +141,8 @@ void GuestList::eraseLine(ListKind kind, int position)
         j->eraseLine(kind, position, s_.lines(kind)[size_t(position)]);
     for (auto *o : observers_)
         o->lineAboutToBeRemoved(kind, position);
-    auto &list = s_.lines(kind);
-    list.erase(list.begin() + position);
+    indexRemove(kind, s_.lines(kind)[size_t(position)]);
+    s_.lines(kind).erase(size_t(position));
     for (auto *o : observers_)
         o->lineRemoved(kind, position);
 }
@@ -178,6 +178,8 @@ void GuestList::setLine(ListKind kind, int position, std::string line)
     auto &list = s_.lines(kind);
     if (auto *j = journal())
         j->setLine(kind, position, list[size_t(position)], line);
+    indexRemove(kind, list[size_t(position)]);
+    indexAdd(kind, line);
     list[size_t(position)] = std::move(line);
     for (auto *o : observers_)
         o->lineReplaced(kind, position);
@@ -550,7 +552,7 @@ int GuestList::addGuests(const std::vector<NewGuest> &entries)
     std::array<int, kTableRecords> seated{};
     for (int t = 1; t <= kMaxTable; ++t)
         seated[size_t(t - 1)] = s_.table(t)[0];
-    std::vector<std::string> added;
+    LineList added;
     added.reserve(entries.size());
     int withMeal = 0, withoutTable = 0;
     const std::string noMeal(kMealWidth, ' ');
@@ -622,6 +624,7 @@ int GuestList::addGuests(const std::vector<NewGuest> &entries)
         }
     }
     old = std::move(merged);
+    indexStale();
 
     // Each table's seats: the old ones at their new positions, the new ones among them.
     for (int t = 1; t <= kMaxTable; ++t) {
@@ -676,7 +679,28 @@ bool keyEquals(std::string_view field, const std::string &key)
     return k == key.size();
 }
 
-int findByKey(const std::vector<std::string> &list, std::string_view text, int width)
+std::string_view nameField(std::string_view line)
+{
+    return line.substr(0, std::min(line.size(), size_t(kNameWidth)));
+}
+
+// Whether a line's name comes before `name` with letters folded. The sorted
+// lists are in this order too, whatever follows the names.
+bool foldedNameLess(const std::string &line, const std::string &name)
+{
+    const std::string_view field = nameField(line);
+    const size_t n = std::min(field.size(), name.size());
+    for (size_t i = 0; i < n; ++i) {
+        char a = field[i], b = name[i];
+        a = (a >= 'a' && a <= 'z') ? char(a - 'a' + 'A') : a;
+        b = (b >= 'a' && b <= 'z') ? char(b - 'a' + 'A') : b;
+        if (a != b)
+            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+    }
+    return field.size() < name.size();
+}
+
+int findByKey(const LineList &list, std::string_view text, int width)
 {
     const std::string key = comparisonKey(fitText(text, kNameWidth));
     for (size_t i = 0; i < list.size(); ++i) {
@@ -688,8 +712,36 @@ int findByKey(const std::vector<std::string> &list, std::string_view text, int w
 }
 } // namespace
 
+void GuestList::indexAdd(ListKind kind, std::string_view line)
+{
+    if (kind == ListKind::Guests && !nameIndexStale_)
+        nameIndex_.add(line);
+}
+
+void GuestList::indexRemove(ListKind kind, std::string_view line)
+{
+    if (kind == ListKind::Guests && !nameIndexStale_)
+        nameIndex_.remove(line);
+}
+
 int GuestList::findGuest(std::string_view text) const
 {
+    if (nameIndexStale_) {
+        nameIndex_.rebuild(s_.guests);
+        nameIndexStale_ = false;
+    }
+    const std::string name = fitText(text, kNameWidth);
+    const int holders = nameIndex_.count(name);
+    if (holders == 0)
+        return -1;
+    if (holders == 1) {
+        // The one guest of this key mostly has the name as typed, letter case
+        // aside: the sorted list finds it without a walk.
+        const auto &guests = s_.guests;
+        const auto at = std::lower_bound(guests.begin(), guests.end(), name, foldedNameLess);
+        if (at != guests.end() && keyEquals(nameField(*at), comparisonKey(name)))
+            return int(at - guests.begin());
+    }
     return findByKey(s_.guests, text, kNameWidth);
 }
 
@@ -720,6 +772,8 @@ void GuestList::resetList()
     for (auto *o : observers_)
         o->listAboutToBeReplaced();
     s_.guests.clear();
+    nameIndex_.clear();
+    nameIndexStale_ = false;
     s_.reserves.clear();
     s_.meals.clear();
     s_.guestCount = s_.guestsWithMeal = s_.tablesInUse = s_.guestsWithoutMeal = s_.guestsWithoutTable = 0;
@@ -740,6 +794,7 @@ void GuestList::replaceAll(ListState state)
     for (auto *o : observers_)
         o->listAboutToBeReplaced();
     s_ = std::move(state);
+    indexStale();
     dataChanged_ = false;
     if (history_)
         history_->clear();
@@ -793,6 +848,7 @@ void GuestList::replaceLines(ListState next)
     if (j && s_.listHeading != next.listHeading)
         j->heading(s_.listHeading, next.listHeading);
     s_ = std::move(next);
+    indexStale();
     for (auto *o : observers_)
         o->listReplaced();
     finish();
@@ -802,6 +858,8 @@ void GuestList::splice(ListKind kind, const std::vector<std::pair<int, std::stri
                        const std::vector<std::pair<int, std::string_view>> &inserted)
 {
     auto &list = s_.lines(kind);
+    if (kind == ListKind::Guests)
+        indexStale();
     std::vector<std::string> out;
     out.reserve(list.size() - erased.size() + inserted.size());
     size_t e = 0, i = 0, from = 0;

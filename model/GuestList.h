@@ -3,8 +3,10 @@
 // cannot hold, in every build.
 #pragma once
 
+#include "model/Lines.h"
 #include "model/ListJournal.h"
 #include "model/ListState.h"
+#include "model/NameIndex.h"
 
 #include <string>
 #include <string_view>
@@ -57,10 +59,10 @@ public:
     void removeObserver(GuestListObserver *observer);
 
     const ListState &state() const { return s_; }
-    const std::vector<std::string> &guests() const { return s_.guests; }
-    const std::vector<std::string> &reserves() const { return s_.reserves; }
-    const std::vector<std::string> &meals() const { return s_.meals; }
-    const std::vector<std::string> &lines(ListKind kind) const { return s_.lines(kind); }
+    const LineList &guests() const { return s_.guests; }
+    const LineList &reserves() const { return s_.reserves; }
+    const LineList &meals() const { return s_.meals; }
+    const LineList &lines(ListKind kind) const { return s_.lines(kind); }
 
     int guestCount() const { return s_.guestCount; }
     int tablesInUse() const { return s_.tablesInUse; }
@@ -176,8 +178,17 @@ private:
     void splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
                 const std::vector<std::pair<int, std::string_view>> &inserted);
 
+    // The guest names' keys: kept with every guest line inserted, erased or
+    // replaced one by one; made again from the lines when first needed after a
+    // change of many lines at once.
+    void indexAdd(ListKind kind, std::string_view line);
+    void indexRemove(ListKind kind, std::string_view line);
+    void indexStale() { nameIndexStale_ = true; }
+
     friend class EditHistory;
     ListState s_;
+    mutable NameIndex nameIndex_{kNameWidth};
+    mutable bool nameIndexStale_ = true;
     bool dataChanged_ = false;
     EditHistory *history_ = nullptr;
     std::vector<GuestListObserver *> observers_;

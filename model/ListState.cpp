@@ -6,7 +6,7 @@
 
 namespace corv {
 
-std::vector<std::string> &ListState::lines(ListKind kind)
+LineList &ListState::lines(ListKind kind)
 {
     switch (kind) {
     case ListKind::Guests:
@@ -19,7 +19,7 @@ std::vector<std::string> &ListState::lines(ListKind kind)
     return meals;
 }
 
-const std::vector<std::string> &ListState::lines(ListKind kind) const
+const LineList &ListState::lines(ListKind kind) const
 {
     return const_cast<ListState *>(this)->lines(kind);
 }
@@ -84,7 +84,7 @@ struct TableField {
 };
 
 // The meal names on offer, read once.
-std::vector<std::string> mealNames(const std::vector<std::string> &meals)
+std::vector<std::string> mealNames(const LineList &meals)
 {
     std::vector<std::string> names;
     names.reserve(meals.size());
@@ -152,7 +152,7 @@ Derived derive(const ListState &s)
 
 } // namespace
 
-void sortLines(std::vector<std::string> &lines)
+void sortLines(LineList &lines)
 {
     struct Entry {
         uint64_t key;
@@ -167,11 +167,11 @@ void sortLines(std::vector<std::string> &lines)
         const int c = compareLines(lines[a.at], lines[b.at]);
         return c != 0 ? c < 0 : a.at < b.at;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(lines.size());
+    std::vector<uint32_t> from;
+    from.reserve(order.size());
     for (const Entry &e : order)
-        sorted.push_back(std::move(lines[e.at]));
-    lines = std::move(sorted);
+        from.push_back(e.at);
+    lines.arrange(from);
 }
 
 void rebuildDerived(ListState &s)

@@ -2,10 +2,11 @@
 // lines, the table index, the counters and the heading.
 #pragma once
 
+#include "model/LineList.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace corv {
 
@@ -27,9 +28,9 @@ using TableIndex = std::array<TableRecord, kTableRecords>;
 enum class ListKind { Guests, Reserves, Meals };
 
 struct ListState {
-    std::vector<std::string> guests;
-    std::vector<std::string> reserves;
-    std::vector<std::string> meals;
+    LineList guests;
+    LineList reserves;
+    LineList meals;
 
     int guestCount = 0;
     int tablesInUse = 0;
@@ -43,13 +44,13 @@ struct ListState {
     TableRecord &table(int t) { return tableIndex[size_t(t - 1)]; }
     const TableRecord &table(int t) const { return tableIndex[size_t(t - 1)]; }
 
-    std::vector<std::string> &lines(ListKind kind);
-    const std::vector<std::string> &lines(ListKind kind) const;
+    LineList &lines(ListKind kind);
+    const LineList &lines(ListKind kind) const;
 };
 
 // Puts lines in the order of the sorted lists (compareLines); equal lines keep
 // their order. Quicker than a plain stable sort by comparing a folded prefix first.
-void sortLines(std::vector<std::string> &lines);
+void sortLines(LineList &lines);
 
 // Repairs a list read from a file: meal lines without a name are dropped, table
 // fields that are not a table number 1-99 are rewritten or cleared, a meal no

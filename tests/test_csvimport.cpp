@@ -45,7 +45,7 @@ QStringList rowsOf(const CsvTable &table)
     return out;
 }
 
-QStringList linesOf(const std::vector<std::string> &lines)
+template <typename Lines> QStringList linesOf(const Lines &lines)
 {
     QStringList out;
     for (const std::string &l : lines)
@@ -296,9 +296,9 @@ void TestCsvImport::rules()
         list.addGuest("Full" + std::to_string(100 + i), 0, 5);
     list.addReserve("Mary-Ann Smith");
     list.setDataChanged(false);
-    const std::vector<std::string> guestsBefore = list.guests();
-    const std::vector<std::string> reservesBefore = list.reserves();
-    const std::vector<std::string> mealsBefore = list.meals();
+    const LineList guestsBefore = list.guests();
+    const LineList reservesBefore = list.reserves();
+    const LineList mealsBefore = list.meals();
 
     const Imported got = importInto(list, "Name,Meal,Table,List\n" + bytesOf(rows));
     QVERIFY2(got.read, got.error.c_str());
@@ -413,8 +413,8 @@ void TestCsvImport::importIsOneChange()
     typed.addMeal("Fish", 0);
     typed.addGuest("Brown", 0, 3);
     typed.addReserve("Res One");
-    const std::vector<std::string> guestsBefore = imported.guests();
-    const std::vector<std::string> mealsBefore = imported.meals();
+    const LineList guestsBefore = imported.guests();
+    const LineList mealsBefore = imported.meals();
     const TableRecord table3Before = imported.table(3);
     const size_t stepsBefore = history.size();
 

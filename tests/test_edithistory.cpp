@@ -81,7 +81,7 @@ struct Mirror : GuestListObserver {
     explicit Mirror(const GuestList &l) : list(l)
     {
         for (auto kind : {ListKind::Guests, ListKind::Reserves, ListKind::Meals})
-            of(kind) = l.lines(kind);
+            of(kind) = l.lines(kind).toVector();
     }
     std::vector<std::string> &of(ListKind kind) { return copy[int(kind)]; }
     void lineInserted(ListKind kind, int p) override
@@ -93,7 +93,7 @@ struct Mirror : GuestListObserver {
     void listReplaced() override
     {
         for (auto kind : {ListKind::Guests, ListKind::Reserves, ListKind::Meals})
-            of(kind) = list.lines(kind);
+            of(kind) = list.lines(kind).toVector();
     }
     bool inStep() const { return copy[0] == list.guests() && copy[1] == list.reserves() && copy[2] == list.meals(); }
     const GuestList &list;

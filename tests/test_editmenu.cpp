@@ -73,7 +73,7 @@ struct Fixture {
     WFORM window;
 };
 
-QStringList linesOf(const std::vector<std::string> &lines)
+template <typename Lines> QStringList linesOf(const Lines &lines)
 {
     QStringList out;
     for (const auto &l : lines)

@@ -217,7 +217,7 @@ bool sameMeaningfulIndex(const ListState &a, const ListState &b)
     return true;
 }
 
-QStringList lines(const std::vector<std::string> &list)
+template <typename Lines> QStringList lines(const Lines &list)
 {
     QStringList out;
     for (const auto &l : list)

@@ -69,7 +69,7 @@ struct MirrorObserver : GuestListObserver {
     void listReplaced() override
     {
         for (auto kind : {ListKind::Guests, ListKind::Reserves, ListKind::Meals})
-            of(kind) = list->lines(kind);
+            of(kind) = list->lines(kind).toVector();
     }
     bool inStep()
     {
@@ -132,6 +132,8 @@ private slots:
     void renameMealWithSameNamedGuests();
     void findByComparisonKey_data();
     void findByComparisonKey();
+    void findGuestMatchesAWalk_data();
+    void findGuestMatchesAWalk();
     void resetKeepsStalePositions();
     void headingMarksChanged();
     void notifications();
@@ -269,6 +271,112 @@ void TestGuestList::findByComparisonKey()
     list.addGuest("Jones", -1, 0);
     // Sorted: "Jones" before "Mary-Ann Smith".
     QCOMPARE(list.findGuest(text.toStdString()), position < 0 ? -1 : 1 - position);
+}
+
+void TestGuestList::findGuestMatchesAWalk_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("short list, many twins") << 7u << 3000;
+    QTest::newRow("longer list") << 8u << 3000;
+}
+
+// The name index must answer as a walk through the list would, after every kind
+// of change: one line at a time, a meal that moves lines, many lines at once,
+// undo and redo, a list replaced. Names are made to share their comparison key
+// ("Jo-Ann", "JOANN", "jo ann") and to differ only in case.
+void TestGuestList::findGuestMatchesAWalk()
+{
+    QFETCH(unsigned, seed);
+    QFETCH(int, steps);
+    GuestList list;
+    EditHistory history(list);
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const char *parts[] = {"jo", "ann", "bo", "li", "ma", "ry"};
+    const char *seps[] = {"", " ", "-", "'", "  "};
+    const int variety = seed == 7u ? 3 : 6;
+    auto randomName = [&] {
+        std::string s = parts[pick(variety)];
+        s += seps[pick(5)];
+        s += parts[pick(variety)];
+        s += seps[pick(5)];
+        s += parts[pick(6)];
+        for (char &c : s) {
+            if (pick(3) == 0)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return s;
+    };
+    auto walk = [&](const std::string &text) {
+        const std::string key = comparisonKey(fitText(text, kNameWidth));
+        for (size_t i = 0; i < list.guests().size(); ++i) {
+            if (comparisonKey(list.guests()[i].substr(0, kNameWidth)) == key)
+                return int(i);
+        }
+        return -1;
+    };
+    list.addMeal("Fish", 0);
+    list.addMeal("Beef", 0);
+    for (int step = 0; step < steps; ++step) {
+        const int op = pick(20);
+        if (op < 8) {
+            list.addGuest(randomName(), pick(3) - 1, pick(2) ? 0 : 1 + pick(5));
+        } else if (op < 11 && list.guestCount()) {
+            list.removeGuest(pick(list.guestCount()));
+        } else if (op == 11) {
+            std::vector<NewGuest> many;
+            for (int i = pick(30); i > 0; --i)
+                many.push_back({randomName(), pick(3) - 1, pick(2) ? 0 : 1 + pick(5)});
+            list.addGuests(many);
+        } else if (op < 14) {
+            if (pick(2))
+                history.undo();
+            else
+                history.redo();
+        } else if (op == 14) {
+            // Two meals of one key in case only: a rename can move guest lines.
+            const int m = list.findMeal("Fish") >= 0 ? list.findMeal("Fish") : list.findMeal("FISH");
+            if (m >= 0)
+                list.renameMeal(m, pick(2) ? "FISH" : "Fish");
+        } else if (op == 15 && pick(10) == 0) {
+            ListState copy = list.state();
+            list.replaceAll(std::move(copy));
+            list.addMeal("Fish", 0);
+            list.addMeal("Beef", 0);
+        } else if (op == 16 && list.guestCount()) {
+            // Many lines changed at once: one guest gone, one new.
+            ListState next = list.state();
+            next.guests.erase(size_t(pick(int(next.guests.size()))));
+            next.guests.push_back(makeGuestLine(randomName(), "", 0));
+            rebuildDerived(next);
+            list.replaceLines(std::move(next));
+        } else if (op == 17 && pick(40) == 0) {
+            list.resetList();
+            list.addMeal("Fish", 0);
+            list.addMeal("Beef", 0);
+        }
+        std::vector<std::string> probes;
+        for (int i = 0; i < 4; ++i)
+            probes.push_back(randomName());
+        if (list.guestCount()) {
+            const std::string held = guestName(list.guests()[size_t(pick(list.guestCount()))]);
+            probes.push_back(held);
+            std::string other = held;
+            for (char &c : other)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            probes.push_back(other);
+        }
+        for (const std::string &probe : probes) {
+            if (list.findGuest(probe) != walk(probe))
+                QFAIL(qPrintable(QString("after step %1 (%2 guests) \"%3\" found at %4, a walk finds it at %5")
+                                     .arg(step)
+                                     .arg(list.guestCount())
+                                     .arg(QString::fromStdString(probe))
+                                     .arg(list.findGuest(probe))
+                                     .arg(walk(probe))));
+        }
+    }
 }
 
 void TestGuestList::resetKeepsStalePositions()
@@ -679,7 +787,7 @@ void TestGuestList::sortLinesMatchesAStableSort()
     std::mt19937 rng(31);
     const std::string alphabet = std::string("aAbB zZ-9") + char(0) + char(0xE9) + char(0xC9);
     for (int round = 0; round < 50; ++round) {
-        std::vector<std::string> lines;
+        LineList lines;
         for (int i = 0; i < 400; ++i) {
             std::string line;
             const int n = int(rng() % 12);

@@ -41,7 +41,7 @@ QByteArray bytesOf(const ListState &state)
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
-QStringList toList(const std::vector<std::string> &lines)
+template <typename Lines> QStringList toList(const Lines &lines)
 {
     QStringList out;
     for (const auto &l : lines)

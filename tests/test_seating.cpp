@@ -154,7 +154,7 @@ void TestSeating::planChangesNothing()
     GuestList list;
     addGuests(list, {"Adams Al", "Baker Bo:3"});
     list.setDataChanged(false);
-    const std::vector<std::string> before = list.guests();
+    const LineList before = list.guests();
     const SeatingPlan plan = planSeating(list.state(), SeatingRequest{});
     QCOMPARE(plan.placements.size(), size_t(1));
     QCOMPARE(plan.placements[0].table, 1);

@@ -1,0 +1,109 @@
+#include "model/LineList.h"
+#include "model/Lines.h"
+#include "model/ListState.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace corv;
+
+class TestLineList : public QObject {
+    Q_OBJECT
+private slots:
+    void editsMatchAVector_data();
+    void editsMatchAVector();
+    void iteratorsWorkWithAlgorithms();
+};
+
+void TestLineList::editsMatchAVector_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("size"); // lines the edits hover around
+    QTest::newRow("short") << 1u << 8;
+    QTest::newRow("long") << 2u << 600;
+}
+
+// Every edit, with erased lines' storage reused by later ones, leaves exactly
+// the lines a std::vector<std::string> given the same edits holds.
+void TestLineList::editsMatchAVector()
+{
+    QFETCH(unsigned, seed);
+    QFETCH(int, size);
+    std::mt19937 rng(seed);
+    auto pick = [&](size_t n) { return n ? size_t(rng() % n) : 0; };
+    int made = 0;
+    auto line = [&] { return "line " + std::to_string(made++) + std::string(pick(60), 'x'); };
+    LineList list;
+    std::vector<std::string> plain;
+    for (int step = 0; step < 20000; ++step) {
+        const bool grow = int(plain.size()) < size;
+        const size_t op = pick(12);
+        if (op < 4 && (grow || op < 2)) {
+            const size_t at = pick(plain.size() + 1);
+            const std::string l = line();
+            list.insert(at, l);
+            plain.insert(plain.begin() + long(at), l);
+        } else if (op < 7 && !plain.empty()) {
+            const size_t at = pick(plain.size());
+            list.erase(at);
+            plain.erase(plain.begin() + long(at));
+        } else if (op == 7 && !plain.empty()) {
+            const size_t at = pick(plain.size());
+            list[at] = line();
+            plain[at] = list[at];
+        } else if (op == 8 && !plain.empty()) {
+            const size_t from = pick(plain.size());
+            const size_t to = from + pick(std::min<size_t>(plain.size() - from, 5) + 1);
+            list.erase(list.begin() + long(from), list.begin() + long(to));
+            plain.erase(plain.begin() + long(from), plain.begin() + long(to));
+        } else if (op == 9) {
+            // A new order: sorted by text, as the lists are kept.
+            sortLines(list);
+            std::stable_sort(plain.begin(), plain.end(),
+                             [](const std::string &a, const std::string &b) { return compareLines(a, b) < 0; });
+        } else if (op == 10) {
+            const LineList copy = list;
+            list = copy;
+            list.push_back(line());
+            plain.push_back(list.back());
+        } else if (op == 11 && pick(50) == 0) {
+            const size_t n = pick(plain.size() + 3);
+            list.resize(n);
+            plain.resize(n);
+        }
+        if (!(list == plain) || list.size() != plain.size() || list.empty() != plain.empty())
+            QFAIL(qPrintable(
+                QString("step %1: %2 lines held, %3 expected").arg(step).arg(list.size()).arg(plain.size())));
+    }
+    QCOMPARE(list.toVector(), plain);
+}
+
+// The lists are searched and walked with the standard algorithms.
+void TestLineList::iteratorsWorkWithAlgorithms()
+{
+    LineList list{"Adams", "Brown", "Clark", "Davis"};
+    const auto at = std::lower_bound(list.begin(), list.end(), std::string("Carr"));
+    QCOMPARE(at - list.begin(), 2);
+    QCOMPARE(*at, std::string("Clark"));
+    QCOMPARE(at->size(), size_t(5));
+    // Lines removed with remove_if and erase, as a vector would.
+    list.erase(std::remove_if(list.begin(), list.end(), [](const std::string &l) { return l[0] == 'B'; }), list.end());
+    QCOMPARE(list.toVector(), (std::vector<std::string>{"Adams", "Clark", "Davis"}));
+    std::vector<std::string> walked;
+    for (const std::string &l : list)
+        walked.push_back(l);
+    QCOMPARE(walked, list.toVector());
+    QVERIFY(list.end() - list.begin() == 3);
+    QVERIFY(list.begin() < list.end());
+    list.clear();
+    QVERIFY(list.empty());
+    QVERIFY(list.begin() == list.end());
+}
+
+QTEST_APPLESS_MAIN(TestLineList)
+#include "test_linelist.moc"
