@@ -1,4 +1,7 @@
-// Importing a long CSV file beside opening the same list from a list file.
+// Importing a long CSV file beside opening the same list from a list file. Both
+// run as the program runs them: the list has its undo history attached, the
+// import goes the way File > Import Guests takes it (read, columns guessed, rows
+// planned with the progress callback, applied as one step), minus the dialog.
 #include "import/CsvReader.h"
 #include "import/ImportColumns.h"
 #include "import/ImportPlan.h"
@@ -6,6 +9,7 @@
 #include "import/ListExport.h"
 #include "listfile/ListFileReader.h"
 #include "listfile/ListFileWriter.h"
+#include "model/EditHistory.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
 
@@ -36,15 +40,22 @@ ListState fullList(int guests)
     return s;
 }
 
+// The dialog's progress callback, never cancelled.
+bool keepGoing(int, int)
+{
+    return true;
+}
+
 } // namespace
 
-// The baseline: Open reads the list file and replaces the whole list.
-static void BM_OpenListFile(benchmark::State &state)
+// Open reads the list file and replaces the whole list.
+static void BM_ImportCsv_Baseline(benchmark::State &state)
 {
     ListFileWriter writer;
     const std::string bytes = writer.toBytes(fullList(int(state.range(0))));
     for (auto _ : state) {
         GuestList list;
+        EditHistory history(list);
         ListFileReader reader;
         if (!reader.read(bytes))
             state.SkipWithError("list file refused");
@@ -52,7 +63,7 @@ static void BM_OpenListFile(benchmark::State &state)
         benchmark::DoNotOptimize(list.guestCount());
     }
 }
-BENCHMARK(BM_OpenListFile)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsv_Baseline)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 // The same list as an exported CSV file, read, planned row by row and applied.
 static void BM_ImportCsv(benchmark::State &state)
@@ -60,10 +71,12 @@ static void BM_ImportCsv(benchmark::State &state)
     const std::string csv = exportLists(fullList(int(state.range(0))));
     for (auto _ : state) {
         GuestList list;
+        EditHistory history(list);
         CsvReader reader;
         if (!reader.read(csv))
             state.SkipWithError("CSV refused");
-        const ImportPlan plan = planImport(list, reader.table(), guessColumns(reader.table()), ',');
+        const ImportPlan plan =
+            planImport(list, reader.table(), guessColumns(reader.table()), reader.usedSeparator(), keepGoing);
         if (int(plan.guests.size()) != state.range(0))
             state.SkipWithError("rows refused");
         applyImport(list, plan);
@@ -72,7 +85,9 @@ static void BM_ImportCsv(benchmark::State &state)
 }
 BENCHMARK(BM_ImportCsv)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-// The stages of an import one by one, to see where its time goes.
+// The stages of an import one by one, to see where its time goes: reading,
+// planning, applying, and applying to a list without a history (what recording
+// the undo step costs is the difference).
 static void BM_ImportStage(benchmark::State &state)
 {
     const std::string csv = exportLists(fullList(32767));
@@ -90,8 +105,15 @@ static void BM_ImportStage(benchmark::State &state)
             break;
         }
         case 1:
-            benchmark::DoNotOptimize(planImport(empty, table, columns, ',').guests.size());
+            benchmark::DoNotOptimize(planImport(empty, table, columns, ',', keepGoing).guests.size());
             break;
+        case 2: {
+            GuestList list;
+            EditHistory history(list);
+            applyImport(list, plan);
+            benchmark::DoNotOptimize(list.guestCount());
+            break;
+        }
         default: {
             GuestList list;
             applyImport(list, plan);
@@ -100,6 +122,6 @@ static void BM_ImportStage(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_ImportStage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportStage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

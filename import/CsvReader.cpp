@@ -87,36 +87,42 @@ struct Parser {
     }
 };
 
-bool looksBinaryBytes(std::string_view text);
-
 std::string rowText(int row)
 {
     return "Row " + std::to_string(row);
 }
 
-bool looksBinary(std::string_view text)
-{
-    // Eight bytes at a time: only a word holding a control character (a line
-    // end, mostly) is looked at byte by byte.
-    constexpr uint64_t ones = 0x0101010101010101ull;
-    while (text.size() >= 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data(), 8);
-        if (((word - ones * 0x20) & ~word & ones * 0x80) && looksBinaryBytes(text.substr(0, 8)))
-            return true;
-        text.remove_prefix(8);
-    }
-    return looksBinaryBytes(text);
-}
+// Whether the text holds a control character no text file has, and how many
+// line feeds it holds, in one pass. Blocks of at most 255 bytes let the compiler
+// count and test many bytes at once without a branch per byte.
+struct TextScan {
+    bool binary = false;
+    size_t lineFeeds = 0;
+};
 
-bool looksBinaryBytes(std::string_view text)
+TextScan scanText(std::string_view text)
 {
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
-            return true;
+    TextScan scan;
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    size_t left = text.size();
+    while (left > 0) {
+        const size_t n = std::min<size_t>(left, 255);
+        uint8_t feeds = 0;
+        uint8_t bad = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char c = p[i];
+            feeds += c == '\n';
+            bad |= (c < 0x20) & (c != '\t') & (c != '\n') & (c != '\r') & (c != '\f');
+        }
+        if (bad) {
+            scan.binary = true;
+            return scan;
+        }
+        scan.lineFeeds += feeds;
+        p += n;
+        left -= n;
     }
-    return false;
+    return scan;
 }
 
 } // namespace
@@ -188,7 +194,8 @@ bool CsvReader::read(std::string_view bytes)
             return fail("The file is not a text file.");
         text = converted;
     }
-    if (looksBinary(text))
+    const TextScan scan = scanText(text);
+    if (scan.binary)
         return fail("The file is not a text file.");
     if (text.find_first_not_of(" \t\r\n\f") == std::string_view::npos)
         return fail("The file is empty.");
@@ -199,7 +206,8 @@ bool CsvReader::read(std::string_view bytes)
         return fail("Out of memory.");
     ParseState state;
     state.table = &table_;
-    table_.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1, text.size());
+    // No field is longer than the text it came from.
+    table_.reserve(scan.lineFeeds + 1, text.size());
     const size_t done = csv_parse(&parser.p, text.data(), text.size(), onField, onRow, &state);
     if (done != text.size()) {
         const int row = state.records + 1;

@@ -3,8 +3,10 @@
 // one per field.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,12 +60,19 @@ public:
     void reserve(size_t rows, size_t bytes)
     {
         rows_.reserve(rows);
-        text_.reserve(bytes);
+        if (bytes > text_.size())
+            text_.resize(bytes);
     }
     void addField(std::string_view text)
     {
-        text_.append(text);
-        starts_.push_back(uint32_t(text_.size()));
+        // The buffer is sized ahead and filled from the front: no size kept twice
+        // and no check per character, only one per field.
+        if (text.size() > text_.size() - used_)
+            text_.resize(std::max(text_.size() * 2, used_ + text.size()));
+        if (!text.empty())
+            std::memcpy(text_.data() + used_, text.data(), text.size());
+        used_ += text.size();
+        starts_.push_back(uint32_t(used_));
     }
     size_t pendingFields() const { return starts_.size() - 1 - pendingFirst_; }
     std::string_view pendingField(size_t i) const
@@ -82,7 +91,7 @@ public:
     void dropRow()
     {
         starts_.resize(pendingFirst_ + 1);
-        text_.resize(starts_.back());
+        used_ = starts_.back();
     }
 
 private:
@@ -90,7 +99,8 @@ private:
         int number;
         uint32_t first; // into starts_
     };
-    std::string text_;
+    std::string text_; // [0, used_) holds the fields, the rest is room
+    size_t used_ = 0;
     std::vector<uint32_t> starts_{0}; // where each field begins, and where the last ends
     std::vector<Entry> rows_;         // blank rows left out
     size_t pendingFirst_ = 0;

@@ -16,6 +16,7 @@ GOALS = {
     "PreviewPage": ("<= 1 ms", lambda t, r, small: t <= 1.0),
     "Startup": ("<= 1.15x baseline", lambda t, r, small: r <= 1.15),
     "PeakMemory": ("<= 1.25x baseline", lambda t, r, small: r <= 1.25),
+    "ImportCsv": ("<= 3x baseline (opening the list file)", lambda t, r, small: r <= 3.0),
 }
 EDIT = ("<= 0.5 ms and <= 2x the 1k figure", lambda t, r, small: t <= 0.5 and small is not None and t <= 2 * small)
 for op in ("EditAdd", "EditRemove", "EditSwitch", "EditMove", "EditMealDrop", "Undo", "Redo"):
