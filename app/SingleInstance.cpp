@@ -1,23 +1,65 @@
 #include "app/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corv {
 
-SingleInstance::SingleInstance(const QString &lockPath) : lock_(lockPath)
+SingleInstance::SingleInstance(const QString &lockPath) : path_(lockPath) {}
+
+SingleInstance::~SingleInstance()
 {
-    // Never stale by age: only a lock whose owner is gone is taken over.
-    lock_.setStaleLockTime(0);
+    // The file stays: removing it would let a third copy lock a new file while a
+    // second still waits on the old one.
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool SingleInstance::tryAcquire()
 {
-    if (lock_.isLocked() || lock_.tryLock(0))
+    if (fd_ >= 0)
         return true;
-    // Only a lock held by a live copy means "already running". A lock that cannot
-    // be made at all (an unwritable folder) must not keep the program from starting.
-    return lock_.error() != QLockFile::LockFailedError;
+    // Never follows a link planted at the path; a lock that cannot be made at all
+    // (an unwritable folder, something else in its place) must not keep the
+    // program from starting.
+    const QByteArray path = QFile::encodeName(path_);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return true;
+    }
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const bool heldByOther = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !heldByOther;
+    }
+    fd_ = fd;
+    // Who holds it, for a person looking, in the layout QLockFile reads: process,
+    // program, host. Nothing depends on these bytes reaching the disk.
+    if (st.st_uid == ::geteuid()) {
+        const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n' +
+                                 QCoreApplication::applicationName().toUtf8() + '\n' +
+                                 QSysInfo::machineHostName().toUtf8() + '\n';
+        const bool noted = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) > 0;
+        Q_UNUSED(noted); // the lock holds without its note
+    }
+    return true;
 }
 
 QString SingleInstance::defaultLockPath()

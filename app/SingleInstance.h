@@ -1,8 +1,8 @@
-// Only one copy of the program runs at a time. The lock names its owner's process,
-// so a lock left behind by a copy that crashed does not block the next start.
+// Only one copy of the program runs at a time. The lock is an advisory lock the
+// system drops when its holder ends, so a copy that crashed does not block the
+// next start.
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 namespace corv {
@@ -10,12 +10,17 @@ namespace corv {
 class SingleInstance {
 public:
     explicit SingleInstance(const QString &lockPath = defaultLockPath());
+    ~SingleInstance();
+    SingleInstance(const SingleInstance &) = delete;
+    SingleInstance &operator=(const SingleInstance &) = delete;
+
     // False only when another copy holds the lock.
     bool tryAcquire();
     static QString defaultLockPath();
 
 private:
-    QLockFile lock_;
+    QString path_;
+    int fd_ = -1;
 };
 
 } // namespace corv

@@ -15,6 +15,8 @@
 
 #include <QAccessible>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLockFile>
@@ -137,6 +139,8 @@ private slots:
     void secondCopyIsRefused();
     void staleLockDoesNotBlock();
     void unwritableLockFolderDoesNotBlock();
+    void somethingElseAtTheLockPath_data();
+    void somethingElseAtTheLockPath();
 
 private:
     std::unique_ptr<QTemporaryDir> runtimeDir_;
@@ -721,6 +725,45 @@ void TestMainWindow::unwritableLockFolderDoesNotBlock()
     SingleInstance other(runtimeDir_->filePath("held.lock"));
     QVERIFY(holder.tryAcquire());
     QVERIFY(!other.tryAcquire());
+}
+
+void TestMainWindow::somethingElseAtTheLockPath_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("link to nowhere") << "dangling";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestMainWindow::somethingElseAtTheLockPath()
+{
+    QFETCH(QString, what);
+    const QString lockPath = runtimeDir_->filePath("corvelantine.lock");
+    const QString victim = runtimeDir_->filePath("letter.txt");
+    if (what == "link") {
+        QFile letter(victim);
+        QVERIFY(letter.open(QIODevice::WriteOnly));
+        QCOMPARE(letter.write("Dear guests"), 11);
+        letter.close();
+        QVERIFY(QFile::link(victim, lockPath));
+    } else if (what == "dangling") {
+        QVERIFY(QFile::link(victim, lockPath));
+    } else {
+        QVERIFY(QDir().mkdir(lockPath));
+    }
+
+    // No lock can be made there, so nothing is refused; the link is not followed.
+    SingleInstance first(lockPath);
+    SingleInstance second(lockPath);
+    QVERIFY(first.tryAcquire());
+    QVERIFY(second.tryAcquire());
+    if (what == "link") {
+        QFile letter(victim);
+        QVERIFY(letter.open(QIODevice::ReadOnly));
+        QCOMPARE(letter.readAll(), QByteArray("Dear guests"));
+    }
+    if (what == "dangling")
+        QVERIFY(!QFileInfo::exists(victim));
 }
 
 QTEST_MAIN(TestMainWindow)
