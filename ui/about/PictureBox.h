@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 namespace corv {
@@ -10,15 +11,17 @@ namespace corv {
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
-    explicit PictureBox(const QPixmap &picture, QWidget *parent = nullptr);
+    // The picture is read from the resource when it is first needed.
+    explicit PictureBox(const QString &resource, QWidget *parent = nullptr);
 
-    const QPixmap &picture() const { return picture_; }
+    const QPixmap &picture() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap picture_;
+    QString resource_;
+    mutable QPixmap picture_;
 };
 
 } // namespace corv

@@ -1,12 +1,12 @@
 #include "ui/about/ProgramIcon.h"
 
-#include <QPixmap>
+#include "ui/about/XpmPicture.h"
 
 namespace corv {
 
 QIcon programIcon()
 {
-    static const QIcon icon(QPixmap(QStringLiteral(":/images/corvelantine.xpm")));
+    static const QIcon icon(xpmPicture(QStringLiteral(":/images/corvelantine.xpm")));
     return icon;
 }
 

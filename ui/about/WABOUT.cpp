@@ -49,11 +49,11 @@ WABOUT::WABOUT(QWidget *parent) : QDialog(parent)
     label3_ = makeLabel(QStringLiteral("Label3"), QStringLiteral("by the Corvelantine developers"),
                         twipsRect(1200, 720, 3615, 255), this);
 
-    image1_ = new PictureBox(QPixmap(QStringLiteral(":/images/placesetting.xpm")), this);
+    image1_ = new PictureBox(QStringLiteral(":/images/placesetting.xpm"), this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setAccessibleName(QStringLiteral("A place setting"));
     image1_->setGeometry(twipsRect(840, 1440, 2895, 1935));
-    image2_ = new PictureBox(QPixmap(QStringLiteral(":/images/streamers.xpm")), this);
+    image2_ = new PictureBox(QStringLiteral(":/images/streamers.xpm"), this);
     image2_->setObjectName(QStringLiteral("Image2"));
     image2_->setAccessibleName(QStringLiteral("Party streamers and balloons"));
     image2_->setGeometry(twipsRect(5040, 1440, 975, 975));
