@@ -20,7 +20,39 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <functional>
+
 namespace corv {
+
+namespace {
+
+// Runs a task once, queued after the first paint of a widget.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget *widget, std::function<void()> task) : QObject(widget), task_(std::move(task))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == parent()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(task_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> task_;
+};
+
+void runAfterFirstPaint(QWidget *widget, std::function<void()> task)
+{
+    new AfterFirstPaint(widget, std::move(task));
+}
+
+} // namespace
 
 Program::Program() : services_(qt_.services()) {}
 
@@ -46,7 +78,6 @@ bool Program::start(const QString &file)
                                  MsgIcon::None);
         return false;
     }
-    listenForHandedFiles();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         help_.installKey(*app);
         QApplication::setWindowIcon(programIcon());
@@ -55,10 +86,13 @@ bool Program::start(const QString &file)
     // The About box is loaded before the main window and shown over it once it is up.
     auto about = std::make_unique<WABOUT>();
     loadMainWindow();
+    // A second start waits for the socket, so it need not delay the first paint.
+    runAfterFirstPaint(window_.get(), [this] { listenForHandedFiles(); });
     window_->show();
     about->setParent(window_.get(), about->windowFlags());
     about->startCountdown();
     about->exec();
+    listenForHandedFiles();
     // The file named on the command line comes before any handed over meanwhile.
     if (!file.isEmpty())
         pendingFiles_.prepend(QFileInfo(file).absoluteFilePath());
@@ -78,6 +112,8 @@ QString Program::helpFileFor(const QString &programFolder)
 
 void Program::listenForHandedFiles()
 {
+    if (handoff_)
+        return;
     handoff_ = std::make_unique<FileHandoffServer>();
     // Without the socket the program still runs; a second start then only says so.
     if (!handoff_->listen(FileHandoffServer::defaultSocketPath()))

@@ -86,6 +86,7 @@ private slots:
     void secondStartHandsItsFileOver_data();
     void secondStartHandsItsFileOver();
     void handedFileWaitsForTheOpenDialog();
+    void fileHandedOverWhileTheAboutBoxIsUp();
     void recentListsInTheFileMenu();
     void recentListsSurviveADamagedSettingsFile_data();
     void recentListsSurviveADamagedSettingsFile();
@@ -274,6 +275,39 @@ void TestStartupFile::handedFileWaitsForTheOpenDialog()
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(stillEmptyWhileOpen);
     QTRY_COMPARE(guestsShown(w), QString("   3"));
+    QVERIFY(messages.asked().isEmpty());
+    closeQuietly(program);
+}
+
+void TestStartupFile::fileHandedOverWhileTheAboutBoxIsUp()
+{
+    // The second start finishes while the first still shows its start-up About
+    // box: the first copy takes the file then and opens it once the box is closed.
+    const QString path = files_ + QStringLiteral("/early.LST");
+    QVERIFY(copyTo(kSmall, path));
+    ScriptedMessages messages(services_);
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    bool aboutStillUp = false;
+    QString guestsWhileUp;
+    Program program(services_);
+    corv::test::whenModal<QDialog>([&](QDialog *about) {
+        QObject::connect(&second, &QProcess::finished, about, [&, about] {
+            aboutStillUp = about->isVisible();
+            guestsWhileUp = guestsShown(program.mainWindow());
+            about->accept();
+        });
+        second.start(QStringLiteral(CORV_BINARY_DIR "/corvelantine"), {path});
+    });
+    QVERIFY(program.start());
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(second.readAllStandardError(), QByteArray());
+    QVERIFY(aboutStillUp);
+    QCOMPARE(guestsWhileUp, QString("   0"));
+    QTRY_COMPARE(guestsShown(program.mainWindow()), QString("   3"));
     QVERIFY(messages.asked().isEmpty());
     closeQuietly(program);
 }
