@@ -521,12 +521,18 @@ static void BM_PreviewPage(benchmark::State &state)
     PreviewSurface surface(kPicture);
     DrawingState drawing;
     computeLayout(surface, drawing, texts);
+    // A page not drawn before each time, as paging through the report shows them.
+    int first = 1;
     for (auto _ : state) {
+        if (first + 24 > report.lineCount)
+            first = 1;
         state.SetIterationTime(timed([&] {
             surface.clear();
-            for (int i = 1; i <= 25; ++i)
+            for (int i = first; i < first + 25; ++i)
                 drawLine(surface, drawing, report.line(i), texts);
+            surface.finish();
         }));
+        first += 25;
     }
 }
 BENCHMARK(BM_PreviewPage)->Unit(benchmark::kMicrosecond)->UseManualTime();

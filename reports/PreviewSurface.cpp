@@ -1,10 +1,8 @@
 #include "reports/PreviewSurface.h"
 
-#include "platform/Cp1252.h"
 #include "platform/Twips.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
+#include <cmath>
 
 namespace corv {
 
@@ -14,16 +12,46 @@ PreviewSurface::PreviewSurface(QSize size, qreal devicePixelRatio) : size_(size)
     clear();
 }
 
+const QPixmap &PreviewSurface::picture() const
+{
+    finish();
+    return picture_;
+}
+
+void PreviewSurface::finish() const
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
 void PreviewSurface::clear()
 {
+    finish();
     picture_.fill(Qt::white);
     x_ = 0;
     y_ = 0;
 }
 
+QPainter &PreviewSurface::painter()
+{
+    if (!painter_.isActive()) {
+        painter_.begin(&picture_);
+        painter_.setPen(QPen(Qt::black, 1));
+        painterFace_ = nullptr;
+    }
+    return painter_;
+}
+
+SurfaceFaces::Face &PreviewSurface::face() const
+{
+    if (!face_)
+        face_ = &faces_.face(fontName_, points_, bold_, underline_);
+    return *face_;
+}
+
 QFont PreviewSurface::currentFont() const
 {
-    return font_.font();
+    return face().font;
 }
 
 double PreviewSurface::innerWidth() const
@@ -33,52 +61,64 @@ double PreviewSurface::innerWidth() const
 
 void PreviewSurface::setFontName(const std::string &name)
 {
-    font_.setName(name);
+    fontName_ = name;
+    face_ = nullptr;
 }
 
 void PreviewSurface::setFontSize(double points)
 {
-    font_.setSize(points);
+    points_ = points;
+    face_ = nullptr;
 }
 
 void PreviewSurface::setBold(bool on)
 {
-    font_.setBold(on);
+    bold_ = on;
+    face_ = nullptr;
 }
 
 void PreviewSurface::setUnderline(bool on)
 {
-    font_.setUnderline(on);
+    underline_ = on;
+    face_ = nullptr;
 }
 
 void PreviewSurface::print(std::string_view text)
 {
-    const QString s = fromCp1252(text);
-    const QFont f = currentFont();
-    const QFontMetricsF metrics(f);
-    QPainter painter(&picture_);
-    painter.setFont(f);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(x_ / 15.0, y_ / 15.0 + metrics.ascent()), s);
-    x_ += pixelsToTwips(metrics.horizontalAdvance(s));
+    SurfaceFaces::Face &f = face();
+    const SurfaceFaces::Text &t = faces_.text(f, text);
+    QPainter &p = painter();
+    const double x = x_ / 15.0;
+    const double baseline = y_ / 15.0 + f.ascent;
+    if (t.asString) {
+        if (painterFace_ != &f) {
+            p.setFont(f.font);
+            painterFace_ = &f;
+        }
+        p.drawText(QPointF(x, baseline), t.shown);
+    } else {
+        // drawText starts a text on Qt's 1/64-pixel grid, cut towards zero.
+        const QPointF at(std::trunc(x * 64) / 64, baseline);
+        for (const QGlyphRun &run : t.runs)
+            p.drawGlyphRun(at, run);
+    }
+    x_ += pixelsToTwips(t.advance);
 }
 
 void PreviewSurface::endLine()
 {
     x_ = 0;
-    y_ += pixelsToTwips(QFontMetricsF(currentFont()).lineSpacing());
+    y_ += pixelsToTwips(face().lineSpacing);
 }
 
 double PreviewSurface::textWidth(std::string_view text)
 {
-    return pixelsToTwips(QFontMetricsF(currentFont()).horizontalAdvance(fromCp1252(text)));
+    return pixelsToTwips(faces_.width(face(), text));
 }
 
 void PreviewSurface::drawSegment(double x1, double y1, double x2, double y2)
 {
-    QPainter painter(&picture_);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(QPointF(x1 / 15.0, y1 / 15.0), QPointF(x2 / 15.0, y2 / 15.0));
+    painter().drawLine(QPointF(x1 / 15.0, y1 / 15.0), QPointF(x2 / 15.0, y2 / 15.0));
 }
 
 } // namespace corv

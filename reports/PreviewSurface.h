@@ -4,9 +4,10 @@
 #pragma once
 
 #include "platform/DrawingSurface.h"
-#include "platform/SurfaceFont.h"
+#include "reports/SurfaceFaces.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QPixmap>
 #include <QSize>
 
@@ -17,9 +18,12 @@ public:
     // size: the picture in device-independent pixels.
     explicit PreviewSurface(QSize size, qreal devicePixelRatio = 1.0);
 
-    const QPixmap &picture() const { return picture_; }
+    // Everything drawn since clear(); drawing ends here until the next line.
+    const QPixmap &picture() const;
     // A blank white picture, the position back at the top-left corner.
     void clear();
+    // Ends drawing the page: one painter draws every text of it.
+    void finish() const;
 
     // The font in force, fixed-pitch whatever the substitute for the name.
     QFont currentFont() const;
@@ -39,9 +43,19 @@ public:
     void drawSegment(double x1, double y1, double x2, double y2) override;
 
 private:
+    SurfaceFaces::Face &face() const;
+    QPainter &painter();
+
     QSize size_;
     QPixmap picture_;
-    SurfaceFont font_{"Courier New", 11};
+    mutable SurfaceFaces faces_;
+    std::string fontName_ = "Courier New";
+    double points_ = 11;
+    bool bold_ = false;
+    bool underline_ = false;
+    mutable SurfaceFaces::Face *face_ = nullptr; // of the font state above, once asked for
+    const SurfaceFaces::Face *painterFace_ = nullptr;
+    mutable QPainter painter_;
     double x_ = 0;
     double y_ = 0;
 };

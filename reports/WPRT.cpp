@@ -254,6 +254,7 @@ void WPRT::drawShownLines()
             break;
         drawLine(surface_, session_.drawing, line, session_.texts);
     }
+    surface_.finish();
     pb_->update();
 }
 
