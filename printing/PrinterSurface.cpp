@@ -1,16 +1,14 @@
 #include "printing/PrinterSurface.h"
 
-#include "platform/Cp1252.h"
 #include "printing/CupsStatus.h"
 
-#include <QFontMetricsF>
 #include <QPrinter>
 
 #include <algorithm>
 
 namespace corv {
 
-PrinterSurface::PrinterSurface(QPrinter &printer) : printer_(printer) {}
+PrinterSurface::PrinterSurface(QPrinter &printer) : printer_(printer), faces_(&printer, SurfaceFaces::Kept::Strings) {}
 
 PrinterSurface::~PrinterSurface()
 {
@@ -49,59 +47,69 @@ double PrinterSurface::innerWidth() const
     return toTwips(printer_.width());
 }
 
+SurfaceFaces::Face &PrinterSurface::face()
+{
+    if (!face_)
+        face_ = &faces_.face(fontName_, points_, bold_, underline_);
+    return *face_;
+}
+
 void PrinterSurface::applyFont()
 {
-    if (painter_.isActive())
-        painter_.setFont(font_.font());
+    SurfaceFaces::Face &f = face();
+    if (painter_.isActive() && painterFace_ != &f) {
+        painter_.setFont(f.font);
+        painterFace_ = &f;
+    }
 }
 
 void PrinterSurface::setFontName(const std::string &name)
 {
-    font_.setName(name);
-    applyFont();
+    fontName_ = name;
+    face_ = nullptr;
 }
 
 void PrinterSurface::setFontSize(double points)
 {
-    font_.setSize(points);
-    applyFont();
+    points_ = points;
+    face_ = nullptr;
 }
 
 void PrinterSurface::setBold(bool on)
 {
-    font_.setBold(on);
-    applyFont();
+    bold_ = on;
+    face_ = nullptr;
 }
 
 void PrinterSurface::setUnderline(bool on)
 {
-    font_.setUnderline(on);
-    applyFont();
+    underline_ = on;
+    face_ = nullptr;
 }
 
-double PrinterSurface::lineAdvance() const
+double PrinterSurface::lineAdvance()
 {
-    const double own = toTwips(QFontMetricsF(font_.font(), &printer_).lineSpacing());
-    return std::min(own, font_.size() * 20.0);
+    return std::min(toTwips(face().lineSpacing), face().points * 20.0);
 }
 
 void PrinterSurface::print(std::string_view text)
 {
-    const QString shown = fromCp1252(text);
-    const QFontMetricsF metrics(font_.font(), &printer_);
+    SurfaceFaces::Face &f = face();
+    const SurfaceFaces::Text &t = faces_.text(f, text);
     // Page breaks are fixed when the report is built. Should a page still not
     // fit on the sheet, the rest goes on the next sheet rather than off the edge.
-    if (!shown.isEmpty() && inkOnPage_ && y_ + lineAdvance() > toTwips(printer_.height())) {
+    if (!t.shown.isEmpty() && inkOnPage_ && y_ + lineAdvance() > toTwips(printer_.height())) {
         startSheet();
         if (!failure_.isEmpty())
             return;
     }
-    if (painter_.isActive() && !shown.isEmpty()) {
-        painter_.drawText(QPointF(toPixels(x_), toPixels(y_) + metrics.ascent()), shown);
+    if (painter_.isActive() && !t.shown.isEmpty()) {
+        applyFont();
+        painter_.drawText(QPointF(toPixels(x_), toPixels(y_) + f.ascent), t.shown);
         inkOnJob_ = true;
         inkOnPage_ = true;
     }
-    x_ += toTwips(metrics.horizontalAdvance(shown));
+    x_ += toTwips(t.advance);
 }
 
 void PrinterSurface::endLine()
@@ -112,7 +120,7 @@ void PrinterSurface::endLine()
 
 double PrinterSurface::textWidth(std::string_view text)
 {
-    return toTwips(QFontMetricsF(font_.font(), &printer_).horizontalAdvance(fromCp1252(text)));
+    return toTwips(faces_.width(face(), text));
 }
 
 double PrinterSurface::pageHeight() const

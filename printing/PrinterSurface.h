@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/DrawingSurface.h"
-#include "platform/SurfaceFont.h"
 #include "printing/PrintJob.h"
+#include "reports/SurfaceFaces.h"
 
 #include <QFont>
 #include <QPainter>
@@ -43,11 +43,13 @@ public:
     std::string failure() const override { return failure_.toStdString(); }
 
 private:
+    SurfaceFaces::Face &face();
+    // Sets the face in force on the painter, if it is not already.
     void applyFont();
     // One line of the current font: its own line spacing, but never more than
     // its size (12-point Courier's classic 6 lines an inch), so that a report
     // page fits on a sheet whatever face fontconfig picks for "Courier".
-    double lineAdvance() const;
+    double lineAdvance();
     void startSheet();
     void checkPrinter(const QString &whatFailed);
     double toTwips(double pixels) const;
@@ -55,7 +57,13 @@ private:
 
     QPrinter &printer_;
     QPainter painter_;
-    SurfaceFont font_{"Courier", 12};
+    SurfaceFaces faces_;
+    std::string fontName_ = "Courier";
+    double points_ = 12;
+    bool bold_ = false;
+    bool underline_ = false;
+    SurfaceFaces::Face *face_ = nullptr;              // of the font state above, once asked for
+    const SurfaceFaces::Face *painterFace_ = nullptr; // the face set on the painter
     double x_ = 0;
     double y_ = 0;
     bool ended_ = false;

@@ -66,7 +66,7 @@ const SurfaceFaces::Text &SurfaceFaces::text(Face &face, std::string_view bytes)
 
     Text t;
     t.shown = fromCp1252(bytes);
-    if (drawnAsString(bytes, face.underline)) {
+    if (kept_ == Kept::Strings || drawnAsString(bytes, face.underline)) {
         t.asString = true;
         t.advance = face.metrics.horizontalAdvance(t.shown);
     } else {

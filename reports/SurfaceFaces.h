@@ -27,8 +27,9 @@ public:
         QString shown;
         QList<QGlyphRun> runs;
         double advance = 0;
-        // Drawn from `shown` with drawText where a text layout might not place it
-        // the same: underlined, or with control characters or a soft hyphen.
+        // Drawn from `shown` with drawText: on a printer, and where a text layout
+        // might not place it the same: underlined, or with control characters or
+        // a soft hyphen.
         bool asString = false;
     };
 
@@ -46,8 +47,12 @@ public:
         QHash<QByteArray, Text> texts;
     };
 
+    // How texts are kept: as glyph runs for a picture, or as strings for a
+    // printer, whose engine writes each text into the print file itself.
+    enum class Kept { GlyphRuns, Strings };
+
     // device: the paint device the metrics are for; null for the screen.
-    explicit SurfaceFaces(QPaintDevice *device = nullptr) : device_(device) {}
+    explicit SurfaceFaces(QPaintDevice *device = nullptr, Kept kept = Kept::GlyphRuns) : device_(device), kept_(kept) {}
 
     // Fixed-pitch whatever the substitute for the name; made on first use.
     Face &face(const std::string &name, double points, bool bold, bool underline);
@@ -60,6 +65,7 @@ public:
 
 private:
     QPaintDevice *device_;
+    Kept kept_;
     std::vector<std::unique_ptr<Face>> faces_;
 };
 
