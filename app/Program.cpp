@@ -26,6 +26,8 @@ namespace corv {
 
 namespace {
 
+constexpr int kListenAtTheLatestMs = 1000;
+
 // Runs a task once, queued after the first paint of a widget.
 class AfterFirstPaint : public QObject {
 public:
@@ -86,8 +88,10 @@ bool Program::start(const QString &file)
     // The About box is loaded before the main window and shown over it once it is up.
     auto about = std::make_unique<WABOUT>();
     loadMainWindow();
-    // A second start waits for the socket, so it need not delay the first paint.
+    // A second start waits for the socket, so it need not delay the first paint;
+    // a window that is not painted (started minimised) still listens soon.
     runAfterFirstPaint(window_.get(), [this] { listenForHandedFiles(); });
+    QTimer::singleShot(kListenAtTheLatestMs, window_.get(), [this] { listenForHandedFiles(); });
     window_->show();
     about->setParent(window_.get(), about->windowFlags());
     about->startCountdown();

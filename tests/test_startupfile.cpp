@@ -60,6 +60,15 @@ QStringList recentItems(WFORM *w)
     return recent;
 }
 
+// Swallows every paint of the main window, as when it starts minimised.
+class PaintBlocker : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::Paint && qobject_cast<WFORM *>(watched);
+    }
+};
+
 // Ends a program without the unsaved-changes question.
 void closeQuietly(Program &program)
 {
@@ -86,6 +95,7 @@ private slots:
     void secondStartHandsItsFileOver_data();
     void secondStartHandsItsFileOver();
     void handedFileWaitsForTheOpenDialog();
+    void fileHandedOverWhileTheAboutBoxIsUp_data();
     void fileHandedOverWhileTheAboutBoxIsUp();
     void recentListsInTheFileMenu();
     void recentListsSurviveADamagedSettingsFile_data();
@@ -279,10 +289,22 @@ void TestStartupFile::handedFileWaitsForTheOpenDialog()
     closeQuietly(program);
 }
 
+void TestStartupFile::fileHandedOverWhileTheAboutBoxIsUp_data()
+{
+    QTest::addColumn<bool>("mainWindowPainted");
+    QTest::newRow("main window painted") << true;
+    QTest::newRow("main window never painted") << false;
+}
+
 void TestStartupFile::fileHandedOverWhileTheAboutBoxIsUp()
 {
     // The second start finishes while the first still shows its start-up About
-    // box: the first copy takes the file then and opens it once the box is closed.
+    // box: the first copy takes the file then and opens it once the box is closed,
+    // also when its main window is never drawn (minimised, hidden).
+    QFETCH(bool, mainWindowPainted);
+    PaintBlocker blocker;
+    if (!mainWindowPainted)
+        qApp->installEventFilter(&blocker);
     const QString path = files_ + QStringLiteral("/early.LST");
     QVERIFY(copyTo(kSmall, path));
     ScriptedMessages messages(services_);
