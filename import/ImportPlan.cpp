@@ -325,7 +325,8 @@ private:
         KeySet::makeKey(name, key_);
         if (reserveKeys_.contains(key_))
             return refuse(index, kInReserveList);
-        if (guestKeys_.contains(key_))
+        // Nothing after this refuses a guest: the name's key goes in as it is looked up.
+        if (guest ? !guestKeys_.insertNew(key_) : guestKeys_.contains(key_))
             return refuse(index, kInGuestList);
 
         if (!guest) {
@@ -335,7 +336,6 @@ private:
         } else {
             if (!newMeal.empty())
                 meal = addMeal(newMeal);
-            guestKeys_.insert(key_);
             ++guests_;
             if (table > 0)
                 ++seated_[size_t(table)];
@@ -348,7 +348,10 @@ private:
                 }
                 mealIndex = meal->field;
             }
-            plan_.guests.push_back(PlannedGuest{std::string(name), mealIndex, table});
+            PlannedGuest &planned = plan_.guests.emplace_back();
+            planned.name.assign(name.data(), name.size());
+            planned.meal = mealIndex;
+            planned.table = table;
         }
         if (!changes.empty())
             ++plan_.changedCount;

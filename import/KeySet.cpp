@@ -1,24 +1,62 @@
 #include "import/KeySet.h"
 
+#include <array>
+#include <cstring>
+
 namespace corv {
+
+namespace {
+
+// What comparisonKey keeps of each character, folded as it folds it; 0: dropped.
+constexpr std::array<char, 256> kFold = [] {
+    std::array<char, 256> fold{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        fold[size_t(c)] = char(c - 'a' + 'A');
+    for (int c = 'A'; c <= 'Z'; ++c)
+        fold[size_t(c)] = char(c);
+    for (int c = '0'; c <= '9'; ++c)
+        fold[size_t(c)] = char(c);
+    return fold;
+}();
+
+// Eight characters at a time: a key is short, and one multiply per word beats one per character.
+uint32_t hashOf(std::string_view s)
+{
+    constexpr uint64_t k = 0xff51afd7ed558ccdull;
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * k;
+        h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    for (size_t shift = 0; i < s.size(); ++i, shift += 8)
+        tail |= uint64_t(uint8_t(s[i])) << shift;
+    h = (h ^ tail) * k;
+    h ^= h >> 29;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 32;
+    return uint32_t(h);
+}
+
+} // namespace
 
 void KeySet::makeKey(std::string_view text, Key &key)
 {
-    // The same characters comparisonKey keeps, folded the same way.
+    // The same characters comparisonKey keeps, folded the same way; a character
+    // dropped is written over by the next.
     std::string &out = key.text;
     out.resize(text.size());
     char *to = out.data();
-    uint32_t h = 2166136261u; // FNV-1a
     for (char c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            *to++ = c;
-            h = (h ^ uint8_t(c)) * 16777619u;
-        }
+        const char folded = kFold[uint8_t(c)];
+        *to = folded;
+        to += folded != 0;
     }
     out.resize(size_t(to - out.data()));
-    key.hash = h;
+    key.hash = hashOf(out);
 }
 
 void KeySet::reserve(size_t expected)
@@ -65,14 +103,20 @@ bool KeySet::contains(const Key &key) const
 
 void KeySet::insert(const Key &key)
 {
+    insertNew(key);
+}
+
+bool KeySet::insertNew(const Key &key)
+{
     if ((entries_.size() + 1) * 2 > slots_.size())
         grow();
     const size_t s = find(key.text, key.hash);
     if (slots_[s])
-        return;
+        return false;
     entries_.push_back(Entry{uint32_t(keys_.size()), uint32_t(key.text.size())});
     keys_ += key.text;
     slots_[s] = uint64_t(key.hash) << 32 | uint32_t(entries_.size());
+    return true;
 }
 
 void KeySet::insertKeyOf(std::string_view text)

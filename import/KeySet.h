@@ -24,6 +24,9 @@ public:
 
     bool contains(const Key &key) const;
     void insert(const Key &key);
+    // Inserts the key unless it is there; true when it was new. One lookup
+    // where contains() and insert() take two.
+    bool insertNew(const Key &key);
     void insertKeyOf(std::string_view text);
 
     size_t size() const { return entries_.size(); }

@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <random>
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@ private slots:
     void sameEntryAsComparisonKey_data();
     void sameEntryAsComparisonKey();
     void keepsEveryKeyAcrossGrowth();
+    void insertNewAnswersLikeASetOfComparisonKeys();
 };
 
 void TestKeySet::sameEntryAsComparisonKey_data()
@@ -76,6 +80,30 @@ void TestKeySet::keepsEveryKeyAcrossGrowth()
     QVERIFY(set.contains(key));
     KeySet::makeKey("GUEST 4999", key);
     QVERIFY(!set.contains(key));
+}
+
+// Random names of case twins, separators, digits and bytes outside ASCII, from an
+// empty table: insertNew takes a name exactly when its comparison key is new.
+void TestKeySet::insertNewAnswersLikeASetOfComparisonKeys()
+{
+    const char *pieces[] = {"Ann", "ANN", "aNn", "Bo", "bo", "7",        "07",   "z",
+                            "Z",   " ",   "-",   "'",  ",",  "\xc3\xab", "\xff", ""};
+    std::mt19937 random(1222);
+    KeySet set;
+    std::set<std::string> keys;
+    KeySet::Key key;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int n = int(random() % 6); n > 0; --n)
+            text += pieces[random() % std::size(pieces)];
+        KeySet::makeKey(text, key);
+        QCOMPARE(key.text, comparisonKey(text));
+        const bool isNew = keys.insert(comparisonKey(text)).second;
+        QVERIFY2(set.contains(key) == !isNew, text.c_str());
+        QVERIFY2(set.insertNew(key) == isNew, text.c_str());
+        QVERIFY(set.contains(key));
+    }
+    QCOMPARE(set.size(), keys.size());
 }
 
 QTEST_APPLESS_MAIN(TestKeySet)
