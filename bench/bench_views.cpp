@@ -537,6 +537,34 @@ static void BM_PreviewPage(benchmark::State &state)
 }
 BENCHMARK(BM_PreviewPage)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
+// One line further down, as a click on the scroll arrow shows it: 24 of the 25
+// lines were on the last picture.
+static void BM_PreviewScrollLine(benchmark::State &state)
+{
+    const ListState list = bench::benchList(kMaxGuests);
+    ReportSelection selection;
+    selection.kind = ReportKind::GuestList;
+    ReportState report;
+    buildReport(list, selection, CalendarDate{2026, 12, 22}, report);
+    const ReportTexts texts{list.listHeading, report.title, report.date};
+    PreviewSurface surface(kPicture);
+    DrawingState drawing;
+    computeLayout(surface, drawing, texts);
+    int first = 1;
+    for (auto _ : state) {
+        if (first + 24 > report.lineCount)
+            first = 1;
+        state.SetIterationTime(timed([&] {
+            surface.clear();
+            for (int i = first; i < first + 25; ++i)
+                drawLine(surface, drawing, report.line(i), texts);
+            surface.finish();
+        }));
+        ++first;
+    }
+}
+BENCHMARK(BM_PreviewScrollLine)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
 // Baseline: 25 lines of 80 characters drawn with one painter on a picture of the same size.
 static void BM_PreviewPage_Baseline(benchmark::State &state)
 {
@@ -555,6 +583,13 @@ static void BM_PreviewPage_Baseline(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PreviewPage_Baseline)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The same plain page beside the scrolled one.
+static void BM_PreviewScrollLine_Baseline(benchmark::State &state)
+{
+    BM_PreviewPage_Baseline(state);
+}
+BENCHMARK(BM_PreviewScrollLine_Baseline)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 int main(int argc, char **argv)
 {
