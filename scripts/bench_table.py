@@ -41,7 +41,11 @@ def main(paths):
     figures, baselines, order = {}, {}, []
     for path in paths:
         with open(path) as f:
-            data = json.load(f)
+            text = f.read()
+        # A program whose benchmarks the filter left out writes an empty file.
+        if not text.strip():
+            continue
+        data = json.loads(text)
         for b in data.get("benchmarks", []):
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
