@@ -234,7 +234,7 @@ void TestPreviewSurface::reportPagesAsDrawnTextByText_data()
         {"kitchen sheet", ReportKind::KitchenSheet},
     };
     for (const auto &[name, kind] : kinds) {
-        for (double ratio : {1.0, 2.0})
+        for (double ratio : {1.0, 1.5, 2.0})
             QTest::addRow("%s, pixel ratio %g", name, ratio) << int(kind) << ratio;
     }
 }
@@ -301,7 +301,7 @@ void TestPreviewSurface::textsAtEveryFraction_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("underline");
     QTest::addColumn<double>("ratio");
-    for (double ratio : {1.0, 2.0}) {
+    for (double ratio : {1.0, 1.5, 2.0}) {
         QTest::addRow("11 pt, ratio %g", ratio) << "Courier New" << 11.0 << false << false << ratio;
         QTest::addRow("11 pt bold, ratio %g", ratio) << "Courier New" << 11.0 << true << false << ratio;
         QTest::addRow("11 pt bold underlined, ratio %g", ratio) << "Courier New" << 11.0 << true << true << ratio;
