@@ -21,7 +21,7 @@ void sizes(benchmark::internal::Benchmark *b)
 std::vector<NewGuest> entriesOf(const ListState &s)
 {
     std::vector<NewGuest> entries;
-    for (const std::string &g : s.guests) {
+    for (std::string_view g : s.guests) {
         const std::string meal = guestMeal(g);
         int m = -1;
         for (size_t k = 0; k < s.meals.size(); ++k) {

@@ -86,7 +86,7 @@ static void BM_Report_Baseline(benchmark::State &state)
     for (auto _ : state) {
         lines.clear();
         lines.reserve(list.guests.size());
-        for (const std::string &g : list.guests) {
+        for (std::string_view g : list.guests) {
             ReportLine &line = lines.emplace_back();
             line.code = 'Q';
             line.name.assign(g, 0, 30);

@@ -27,8 +27,8 @@ struct Kind {
 
 void switchAt(GuestList &l, int g, int r)
 {
-    const std::string guest = l.guests()[size_t(g)];
-    const std::string reserve = l.reserves()[size_t(r)];
+    const std::string guest(l.guests()[size_t(g)]);
+    const std::string reserve(l.reserves()[size_t(r)]);
     StepGuard step(l.history(), stepname::switchEntries(guestName(guest), reserve));
     l.removeReserve(r);
     l.removeGuest(g);

@@ -220,7 +220,7 @@ template <typename Where> void removeGuestEdit(benchmark::State &state, Where &w
     int i = 0;
     for (auto _ : state) {
         const int p = (w.list.guestCount() / 2 + 7 * i++) % w.list.guestCount();
-        const std::string line = w.list.guests()[size_t(p)];
+        const std::string line(w.list.guests()[size_t(p)]);
         const std::string meal = guestMeal(line);
         state.SetIterationTime(timed([&] {
             w.list.removeGuest(p);
@@ -271,8 +271,8 @@ static void BM_EditSwitch_Baseline(benchmark::State &state)
         const int g = (w.list.guestCount() / 3 + 11 * i) % w.list.guestCount();
         const int r = i++ % w.list.reserveCount();
         state.SetIterationTime(timed([&] {
-            const std::string guest = w.list.guests()[size_t(g)];
-            const std::string reserve = w.list.reserves()[size_t(r)];
+            const std::string guest(w.list.guests()[size_t(g)]);
+            const std::string reserve(w.list.reserves()[size_t(r)]);
             w.list.removeReserve(r);
             w.list.removeGuest(g);
             w.list.addReserve(guestName(guest));
@@ -289,7 +289,7 @@ template <typename Where> void moveEdit(benchmark::State &state, Where &w, bool 
     int i = 0;
     for (auto _ : state) {
         const int r = i++ % w.list.reserveCount();
-        const std::string name = w.list.reserves()[size_t(r)];
+        const std::string name(w.list.reserves()[size_t(r)]);
         state.SetIterationTime(timed([&] {
             moveToGuests(w.list, w.edit, r);
             if (views)
@@ -341,7 +341,7 @@ static void BM_EditMealDrop_Baseline(benchmark::State &state)
         const int g = (w.list.guestCount() / 2 + 13 * i) % w.list.guestCount();
         const int m = i++ % 2 ? 4 : 5;
         state.SetIterationTime(timed([&] {
-            const std::string line = w.list.guests()[size_t(g)];
+            const std::string line(w.list.guests()[size_t(g)]);
             w.list.removeGuest(g);
             w.list.addGuest(guestName(line), m, guestTable(line));
         }));
@@ -495,7 +495,7 @@ static void BM_FindAll_Baseline(benchmark::State &state)
             const WildcardMatch match("*");
             int found = 0;
             for (auto kind : {ListKind::Reserves, ListKind::Guests}) {
-                for (const std::string &line : w.list.lines(kind))
+                for (std::string_view line : w.list.lines(kind))
                     found += match.matches(line) ? 1 : 0;
             }
             benchmark::DoNotOptimize(found);

@@ -117,12 +117,12 @@ public:
     {
         guestKeys_.reserve(list.guests().size() + table.rowCount());
         plan_.guests.reserve(table.rowCount());
-        for (const std::string &line : list.guests())
+        for (std::string_view line : list.guests())
             guestKeys_.insertKeyOf(std::string_view(line).substr(0, kNameWidth));
         reserveKeys_.reserve(list.reserves().size() + size_t(kMaxReserves));
-        for (const std::string &line : list.reserves())
+        for (std::string_view line : list.reserves())
             reserveKeys_.insertKeyOf(line);
-        for (const std::string &line : list.meals())
+        for (std::string_view line : list.meals())
             meals_.emplace(comparisonKey(mealName(line)), Meal{mealName(line), mealCount(line), -1});
         for (int t = 1; t <= kMaxTable; ++t)
             seated_[size_t(t)] = list.guestsAtTable(t);

@@ -15,27 +15,36 @@ namespace corv {
 
 namespace {
 
-bool lineLess(const std::string &a, const std::string &b)
+bool lineLess(std::string_view a, std::string_view b)
 {
     return compareLines(a, b) < 0;
 }
 
 // The new lines sorted once and merged into the sorted list.
-void mergeIn(LineList &lines, std::vector<std::string> added)
+void mergeIn(LineList &lines, LineList added)
 {
     // A file in list order (an export) needs no sorting.
     if (!std::is_sorted(added.begin(), added.end(), lineLess))
-        std::stable_sort(added.begin(), added.end(), lineLess);
+        sortLines(added);
     if (lines.empty()) {
         lines = std::move(added);
         return;
     }
     // Equal lines: those already in the list first.
-    std::vector<std::string> merged;
-    merged.reserve(lines.size() + added.size());
-    std::merge(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()),
-               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()), std::back_inserter(merged),
-               lineLess);
+    LineList merged;
+    size_t characters = 0;
+    for (std::string_view l : lines)
+        characters += l.size();
+    for (std::string_view l : added)
+        characters += l.size();
+    merged.reserve(lines.size() + added.size(), characters);
+    size_t i = 0, k = 0;
+    while (i < lines.size() || k < added.size()) {
+        if (k == added.size() || (i < lines.size() && !lineLess(added[k], lines[i])))
+            merged.push_back(lines[i++]);
+        else
+            merged.push_back(added[k++]);
+    }
     lines = std::move(merged);
 }
 
@@ -56,7 +65,7 @@ void countFromLines(ListState &s)
     };
     std::vector<std::string_view> fields;
     std::vector<uint64_t> heads;
-    for (const std::string &m : s.meals) {
+    for (std::string_view m : s.meals) {
         fields.push_back(std::string_view(m).substr(0, kMealWidth));
         heads.push_back(head(fields.back()));
     }
@@ -88,7 +97,7 @@ void countFromLines(ListState &s)
         s.tablesInUse += s.table(t)[0] > 0 ? 1 : 0;
     for (size_t m = 0; m < s.meals.size(); ++m) {
         if (mealCount(s.meals[m]) != served[m])
-            s.meals[m] = makeMealLine(mealName(s.meals[m]), served[m]);
+            s.meals.set(m, makeMealLine(mealName(s.meals[m]), served[m]));
     }
 }
 
@@ -100,20 +109,22 @@ void applyImport(GuestList &list, const ImportPlan &plan)
         return;
     ListState state = list.state();
 
-    std::vector<std::string> meals;
+    LineList meals;
     for (const std::string &meal : plan.newMeals)
         meals.push_back(makeMealLine(meal, 0));
     mergeIn(state.meals, std::move(meals));
 
-    std::vector<std::string> guests;
-    guests.reserve(plan.guests.size());
-    for (const PlannedGuest &g : plan.guests)
-        guests.push_back(
-            makeGuestLine(g.name, g.meal < 0 ? std::string_view() : plan.mealFields[size_t(g.meal)], g.table));
+    LineList guests;
+    guests.reserve(plan.guests.size(), plan.guests.size() * size_t(kGuestLineWidth));
+    std::string line;
+    for (const PlannedGuest &g : plan.guests) {
+        writeGuestLine(line, g.name, g.meal < 0 ? std::string_view() : plan.mealFields[size_t(g.meal)], g.table);
+        guests.push_back(line);
+    }
     mergeIn(state.guests, std::move(guests));
 
-    std::vector<std::string> reserves;
-    for (const std::string &name : plan.reserves)
+    LineList reserves;
+    for (std::string_view name : plan.reserves)
         reserves.push_back(makeReserveLine(name));
     mergeIn(state.reserves, std::move(reserves));
 

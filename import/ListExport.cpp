@@ -24,14 +24,14 @@ std::string exportLists(const ListState &state)
 {
     CsvWriter writer;
     writer.addRow({"Name", "Meal", "Table", "List"});
-    for (const std::string &g : state.guests) {
+    for (std::string_view g : state.guests) {
         const int table = guestTable(g);
         writer.addRow(
             {text(guestName(g)), text(guestMeal(g)), table > 0 ? std::to_string(table) : std::string(), "Guest"});
     }
-    for (const std::string &r : state.reserves)
+    for (std::string_view r : state.reserves)
         writer.addRow({text(r), std::string(), std::string(), "Reserve"});
-    for (const std::string &m : state.meals) {
+    for (std::string_view m : state.meals) {
         if (mealCount(m) == 0)
             writer.addRow({std::string(), text(mealName(m)), std::string(), "Meal"});
     }

@@ -20,7 +20,7 @@ int wordAt(std::string_view bytes, size_t offset)
 void readRecords(std::string_view bytes, size_t &offset, int count, size_t width, LineList &lines)
 {
     for (int i = 0; i < count; ++i) {
-        lines.emplace_back(bytes.substr(offset, width));
+        lines.push_back(bytes.substr(offset, width));
         offset += width;
     }
 }

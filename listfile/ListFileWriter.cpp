@@ -17,7 +17,7 @@ void putWord(std::string &out, int value)
     out.push_back(char(word >> 8));
 }
 
-void putText(std::string &out, const std::string &text, size_t width)
+void putText(std::string &out, std::string_view text, size_t width)
 {
     out += fitText(text, int(width));
 }

@@ -117,7 +117,7 @@ int GuestList::insertLine(ListKind kind, std::string line)
 {
     auto &list = s_.lines(kind);
     auto it = std::upper_bound(list.begin(), list.end(), line,
-                               [](const std::string &a, const std::string &b) { return compareLines(a, b) < 0; });
+                               [](std::string_view a, std::string_view b) { return compareLines(a, b) < 0; });
     int position = int(it - list.begin());
     insertAt(kind, position, std::move(line));
     return position;
@@ -150,7 +150,7 @@ void GuestList::eraseLine(ListKind kind, int position)
 int GuestList::replaceLine(ListKind kind, int p, std::string line)
 {
     auto &list = s_.lines(kind);
-    auto less = [](const std::string &a, const std::string &b) { return compareLines(a, b) < 0; };
+    auto less = [](std::string_view a, std::string_view b) { return compareLines(a, b) < 0; };
     // Where the new text sorts among the other lines.
     auto before = list.begin() + p;
     int q;
@@ -180,7 +180,7 @@ void GuestList::setLine(ListKind kind, int position, std::string line)
         j->setLine(kind, position, list[size_t(position)], line);
     indexRemove(kind, list[size_t(position)]);
     indexAdd(kind, line);
-    list[size_t(position)] = std::move(line);
+    list.set(size_t(position), line);
     for (auto *o : observers_)
         o->lineReplaced(kind, position);
 }
@@ -298,7 +298,7 @@ bool GuestList::addGuest(std::string_view name, int m, int t)
 
     std::string mealField(kMealWidth, ' ');
     if (m >= 0) {
-        const std::string meal = s_.meals[size_t(m)];
+        const std::string meal(s_.meals[size_t(m)]);
         mealField = mealName(meal);
         replaceLine(ListKind::Meals, m, makeMealLine(mealField, mealCount(meal) + 1));
         ++s_.guestsWithMeal;
@@ -332,7 +332,7 @@ bool GuestList::removeGuest(int p)
     if (!validPosition(p, s_.guests.size()))
         return false;
     OperationStep step(history_, [&] { return stepname::deleteGuest(guestName(s_.guests[size_t(p)])); });
-    const std::string line = s_.guests[size_t(p)];
+    const std::string line(s_.guests[size_t(p)]);
     const std::string meal = guestMeal(line);
     const int t = guestTable(line);
     eraseLine(ListKind::Guests, p);
@@ -429,17 +429,17 @@ bool GuestList::renameMeal(int position, std::string_view newName)
 }
 
 namespace {
-bool lineLess(const std::string &a, const std::string &b)
+bool lineLess(std::string_view a, std::string_view b)
 {
     return compareLines(a, b) < 0;
 }
 
 // Whether columns 34-53 of a guest line (blank-padded) hold exactly `field` (20 characters).
-bool mealFieldIs(const std::string &line, const std::string &field)
+bool mealFieldIs(std::string_view line, const std::string &field)
 {
     const size_t end = size_t(kMealColumn + kMealWidth);
     if (line.size() >= end)
-        return line.compare(size_t(kMealColumn), size_t(kMealWidth), field) == 0;
+        return line.substr(size_t(kMealColumn), size_t(kMealWidth)) == field;
     for (size_t i = 0; i < size_t(kMealWidth); ++i) {
         const size_t at = size_t(kMealColumn) + i;
         if ((at < line.size() ? line[at] : ' ') != field[i])
@@ -461,7 +461,7 @@ bool GuestList::rewriteMealInPlace(const std::string &name, const std::string &n
     // before the meal; see whether any would, before anything is written.
     const int n = int(guests.size());
     std::string self, other;
-    auto newText = [&](int g, std::string &out) -> const std::string & {
+    auto newText = [&](int g, std::string &out) -> std::string_view {
         out = guests[size_t(g)];
         out.resize(std::max(out.size(), size_t(kMealColumn + kMealWidth)), ' ');
         out.replace(size_t(kMealColumn), size_t(kMealWidth), newField);
@@ -489,9 +489,10 @@ bool GuestList::rewriteMealInPlace(const std::string &name, const std::string &n
         }
     }
     for (int g : at) {
-        std::string &line = guests[size_t(g)];
-        line.resize(std::max(line.size(), size_t(kMealColumn + kMealWidth)), ' ');
-        line.replace(size_t(kMealColumn), size_t(kMealWidth), newField);
+        if (guests[size_t(g)].size() >= size_t(kMealColumn + kMealWidth))
+            guests.overwrite(size_t(g), size_t(kMealColumn), newField);
+        else
+            guests.set(size_t(g), newText(g, self));
     }
     changed = int(at.size());
     if (!at.empty()) {
@@ -515,12 +516,12 @@ void GuestList::mealProcedure(int p, bool rename, std::string_view newName)
     } else if (count > 0) {
         // Lines that move: one at a time, the table index following each.
         for (int g = 0; g < s_.guestCount;) {
-            const std::string &line = s_.guests[size_t(g)];
+            const std::string_view line = s_.guests[size_t(g)];
             if (!mealFieldIs(line, name)) {
                 ++g;
                 continue;
             }
-            std::string updated = line;
+            std::string updated(line);
             updated.resize(std::max(updated.size(), size_t(kMealColumn + kMealWidth)), ' ');
             updated.replace(kMealColumn, kMealWidth, newField);
             if (!rename) {
@@ -553,7 +554,8 @@ int GuestList::addGuests(const std::vector<NewGuest> &entries)
     for (int t = 1; t <= kMaxTable; ++t)
         seated[size_t(t - 1)] = s_.table(t)[0];
     LineList added;
-    added.reserve(entries.size());
+    added.reserve(entries.size(), entries.size() * size_t(kGuestLineWidth));
+    std::string line;
     int withMeal = 0, withoutTable = 0;
     const std::string noMeal(kMealWidth, ' ');
     for (const NewGuest &e : entries) {
@@ -573,8 +575,8 @@ int GuestList::addGuests(const std::vector<NewGuest> &entries)
             ++seated[size_t(e.table - 1)];
         else
             ++withoutTable;
-        added.push_back(
-            makeGuestLine(e.name, e.mealPosition >= 0 ? mealFields[size_t(e.mealPosition)] : noMeal, e.table));
+        writeGuestLine(line, e.name, e.mealPosition >= 0 ? mealFields[size_t(e.mealPosition)] : noMeal, e.table);
+        added.push_back(line);
     }
     if (added.empty())
         return 0;
@@ -602,15 +604,15 @@ int GuestList::addGuests(const std::vector<NewGuest> &entries)
     // Equal lines keep the order one insertion after another gives: the old ones first.
     sortLines(added);
     auto &old = s_.guests;
-    std::vector<std::string> merged;
-    merged.reserve(old.size() + added.size());
+    LineList merged;
+    merged.reserve(old.size() + added.size(), (old.size() + added.size()) * size_t(kGuestLineWidth));
     std::vector<int> oldTo(old.size());
     std::array<std::vector<int16_t>, kTableRecords> newSeats;
     size_t i = 0, k = 0;
     while (i < old.size() || k < added.size()) {
         if (k == added.size() || (i < old.size() && !lineLess(added[k], old[i]))) {
             oldTo[i] = int(merged.size());
-            merged.push_back(std::move(old[i++]));
+            merged.push_back(old[i++]);
         } else {
             const int p = int(merged.size());
             // In ascending order of the final positions: inserted one by one they
@@ -620,7 +622,7 @@ int GuestList::addGuests(const std::vector<NewGuest> &entries)
             const int t = guestTable(added[k]);
             if (t > 0)
                 newSeats[size_t(t - 1)].push_back(int16_t(p));
-            merged.push_back(std::move(added[k++]));
+            merged.push_back(added[k++]);
         }
     }
     old = std::move(merged);
@@ -686,7 +688,7 @@ std::string_view nameField(std::string_view line)
 
 // Whether a line's name comes before `name` with letters folded. The sorted
 // lists are in this order too, whatever follows the names.
-bool foldedNameLess(const std::string &line, const std::string &name)
+bool foldedNameLess(std::string_view line, const std::string &name)
 {
     const std::string_view field = nameField(line);
     const size_t n = std::min(field.size(), name.size());
@@ -860,20 +862,21 @@ void GuestList::splice(ListKind kind, const std::vector<std::pair<int, std::stri
     auto &list = s_.lines(kind);
     if (kind == ListKind::Guests)
         indexStale();
-    std::vector<std::string> out;
-    out.reserve(list.size() - erased.size() + inserted.size());
+    LineList out;
+    out.reserve(list.size() - erased.size() + inserted.size(),
+                (list.size() - erased.size() + inserted.size()) * size_t(kGuestLineWidth));
     size_t e = 0, i = 0, from = 0;
     const size_t size = list.size() - erased.size() + inserted.size();
     for (size_t at = 0; at < size; ++at) {
         if (i < inserted.size() && size_t(inserted[i].first) == at) {
-            out.emplace_back(inserted[i++].second);
+            out.push_back(inserted[i++].second);
             continue;
         }
         while (e < erased.size() && size_t(erased[e].first) == from) {
             ++e;
             ++from;
         }
-        out.push_back(std::move(list[from++]));
+        out.push_back(list[from++]);
     }
     list = std::move(out);
 }
@@ -907,7 +910,7 @@ std::vector<std::pair<int, std::string_view>> runLines(const std::vector<ListJou
 void GuestList::setMealFields(const std::vector<int> &positions, std::string_view field)
 {
     for (int g : positions)
-        s_.guests[size_t(g)].replace(size_t(kMealColumn), size_t(kMealWidth), field);
+        s_.guests.overwrite(size_t(g), size_t(kMealColumn), field);
     if (!positions.empty()) {
         for (auto *o : observers_)
             o->linesReplaced(ListKind::Guests, positions.front(), positions.back());

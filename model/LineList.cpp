@@ -1,19 +1,111 @@
 #include "model/LineList.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 
 namespace corv {
 
-LineList::LineList(std::vector<std::string> lines) : slots_(std::move(lines)), order_(slots_.size())
+LineList::LineList(std::initializer_list<std::string_view> lines)
 {
-    std::iota(order_.begin(), order_.end(), 0u);
+    size_t characters = 0;
+    for (std::string_view l : lines)
+        characters += l.size();
+    reserve(lines.size(), characters);
+    for (std::string_view l : lines)
+        push_back(l);
 }
 
-void LineList::reserve(size_t n)
+LineList::LineList(const std::vector<std::string> &lines)
 {
-    slots_.reserve(n);
-    order_.reserve(n);
+    size_t characters = 0;
+    for (const std::string &l : lines)
+        characters += l.size();
+    reserve(lines.size(), characters);
+    for (const std::string &l : lines)
+        push_back(l);
+}
+
+LineList::LineList(const LineList &other)
+{
+    *this = other;
+}
+
+LineList &LineList::operator=(const LineList &other)
+{
+    if (this == &other)
+        return *this;
+    // A copy holds the lines only, packed in their order.
+    LineList copy;
+    size_t characters = 0;
+    for (std::string_view l : other)
+        characters += l.size();
+    copy.reserve(other.size(), characters);
+    for (std::string_view l : other)
+        copy.push_back(l);
+    return *this = std::move(copy);
+}
+
+void LineList::reserve(size_t lines, size_t characters)
+{
+    slots_.reserve(lines);
+    order_.reserve(lines);
+    // Text of a known size goes into one block of just that size.
+    if (characters > kBlock && lastSize_ - lastUsed_ < characters) {
+        blocks_.push_back(std::unique_ptr<char[]>(new char[characters]));
+        lastSize_ = characters;
+        lastUsed_ = 0;
+    }
+}
+
+LineList::Slot LineList::allocate(size_t length)
+{
+    if (length == 0)
+        return {0, 0, 0, 0};
+    if (lastSize_ - lastUsed_ < length) {
+        const size_t size = std::max(kBlock, length);
+        blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
+        lastSize_ = size;
+        lastUsed_ = 0;
+    }
+    const Slot s{uint32_t(blocks_.size() - 1), uint32_t(lastUsed_), uint16_t(length), uint16_t(length)};
+    lastUsed_ += length;
+    return s;
+}
+
+uint32_t LineList::newSlot(std::string_view line)
+{
+    line = line.substr(0, std::min(line.size(), kMaxLine));
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+        if (slots_[slot].room < line.size())
+            slots_[slot] = allocate(line.size());
+    } else {
+        slot = uint32_t(slots_.size());
+        slots_.push_back(allocate(line.size()));
+    }
+    slots_[slot].length = uint16_t(line.size());
+    if (!line.empty())
+        std::memmove(place(slot), line.data(), line.size());
+    return slot;
+}
+
+void LineList::insert(size_t position, std::string_view line)
+{
+    const uint32_t slot = newSlot(line);
+    order_.insert(order_.begin() + std::ptrdiff_t(position), slot);
+}
+
+void LineList::erase(const_iterator first, const_iterator last)
+{
+    const auto from = order_.begin() + first.position();
+    const auto to = order_.begin() + last.position();
+    // The slots keep their room for the next lines inserted.
+    free_.insert(free_.end(), from, to);
+    order_.erase(from, to);
+    if (order_.empty())
+        clear(); // a list emptied keeps no memory
 }
 
 void LineList::resize(size_t n)
@@ -21,59 +113,65 @@ void LineList::resize(size_t n)
     if (n < size())
         erase(begin() + std::ptrdiff_t(n), end());
     while (size() < n)
-        push_back(std::string());
+        push_back({});
+}
+
+void LineList::assign(size_t n, std::string_view line)
+{
+    clear();
+    reserve(n, n * line.size());
+    for (size_t i = 0; i < n; ++i)
+        push_back(line);
 }
 
 void LineList::clear()
 {
+    blocks_.clear();
+    lastUsed_ = lastSize_ = kBlock;
     slots_.clear();
     order_.clear();
     free_.clear();
 }
 
-void LineList::insert(size_t position, std::string line)
+void LineList::set(size_t position, std::string_view line)
 {
-    uint32_t slot;
-    if (free_.empty()) {
-        slot = uint32_t(slots_.size());
-        slots_.push_back(std::move(line));
-    } else {
-        slot = free_.back();
-        free_.pop_back();
-        slots_[slot] = std::move(line);
+    line = line.substr(0, std::min(line.size(), kMaxLine));
+    const uint32_t slot = order_[position];
+    if (slots_[slot].room < line.size()) {
+        // The old text stays where it is until the line is written (a view of it
+        // may be the new text).
+        const Slot room = allocate(line.size());
+        std::memcpy(blocks_[room.block].get() + room.offset, line.data(), line.size());
+        slots_[slot] = room;
+        return;
     }
-    order_.insert(order_.begin() + std::ptrdiff_t(position), slot);
+    slots_[slot].length = uint16_t(line.size());
+    if (!line.empty())
+        std::memmove(place(slot), line.data(), line.size());
 }
 
-void LineList::erase(size_t position)
+void LineList::overwrite(size_t position, size_t from, std::string_view text)
 {
-    erase(begin() + std::ptrdiff_t(position));
-}
-
-LineList::iterator LineList::erase(const_iterator first, const_iterator last)
-{
-    const auto from = order_.begin() + first.position();
-    const auto to = order_.begin() + last.position();
-    for (auto it = from; it != to; ++it) {
-        // The slot's text goes now: a long list emptied keeps no memory.
-        std::string().swap(slots_[*it]);
-        free_.push_back(*it);
-    }
-    order_.erase(from, to);
-    if (order_.empty())
-        clear();
-    return {this, first.position()};
+    const uint32_t slot = order_[position];
+    if (from + text.size() <= slots_[slot].length && !text.empty())
+        std::memmove(place(slot) + from, text.data(), text.size());
 }
 
 void LineList::arrange(const std::vector<uint32_t> &from)
 {
-    std::vector<std::string> slots;
-    slots.reserve(from.size());
-    for (uint32_t p : from)
-        slots.push_back(std::move(slots_[order_[p]]));
-    slots_ = std::move(slots);
-    free_.clear();
-    std::iota(order_.begin(), order_.end(), 0u);
+    std::vector<uint32_t> order(from.size());
+    for (size_t k = 0; k < from.size(); ++k)
+        order[k] = order_[from[k]];
+    order_ = std::move(order);
+}
+
+std::vector<std::string> LineList::toVector() const
+{
+    std::vector<std::string> out;
+    out.reserve(size());
+    for (std::string_view l : *this)
+        out.emplace_back(l);
+    return out;
 }
 
 bool operator==(const LineList &a, const LineList &b)

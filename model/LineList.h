@@ -1,116 +1,140 @@
-// The lines of one list, in their order. A line keeps its place in storage while
-// lines before it come and go: inserting or erasing moves 4-byte handles, not
-// strings, so an edit costs about the same on a list of a thousand lines as on
-// the longest. Reads and writes like a std::vector<std::string>.
+// The lines of one list, in their order, packed into blocks of text. A line keeps
+// its place in storage while lines before it come and go: inserting or erasing
+// moves 4-byte handles, not text, so an edit costs about the same on a list of a
+// thousand lines as on the longest; and a full list takes little more memory
+// than its file. Lines are read as views, written with set().
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace corv {
 
 class LineList {
-    template <bool Const> class Iter {
+public:
+    class const_iterator {
     public:
         using iterator_category = std::random_access_iterator_tag;
-        using value_type = std::string;
+        using value_type = std::string_view;
         using difference_type = std::ptrdiff_t;
-        using reference = std::conditional_t<Const, const std::string &, std::string &>;
-        using pointer = std::conditional_t<Const, const std::string *, std::string *>;
-        using Owner = std::conditional_t<Const, const LineList, LineList>;
+        using reference = const std::string_view;
+        struct pointer {
+            std::string_view line;
+            const std::string_view *operator->() const { return &line; }
+        };
 
-        Iter() = default;
-        Iter(Owner *list, difference_type at) : list_(list), at_(at) {}
-        operator Iter<true>() const { return {list_, at_}; }
+        const_iterator() = default;
+        const_iterator(const LineList *list, difference_type at) : list_(list), at_(at) {}
 
-        reference operator*() const { return (*list_)[size_t(at_)]; }
-        pointer operator->() const { return &**this; }
-        reference operator[](difference_type n) const { return (*list_)[size_t(at_ + n)]; }
-        Iter &operator++() { return ++at_, *this; }
-        Iter operator++(int) { return {list_, at_++}; }
-        Iter &operator--() { return --at_, *this; }
-        Iter operator--(int) { return {list_, at_--}; }
-        Iter &operator+=(difference_type n) { return at_ += n, *this; }
-        Iter &operator-=(difference_type n) { return at_ -= n, *this; }
-        friend Iter operator+(Iter i, difference_type n) { return i += n; }
-        friend Iter operator+(difference_type n, Iter i) { return i += n; }
-        friend Iter operator-(Iter i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const Iter &a, const Iter &b) { return a.at_ - b.at_; }
-        friend bool operator==(const Iter &a, const Iter &b) { return a.at_ == b.at_; }
-        friend auto operator<=>(const Iter &a, const Iter &b) { return a.at_ <=> b.at_; }
+        const std::string_view operator*() const { return (*list_)[size_t(at_)]; }
+        pointer operator->() const { return {**this}; }
+        const std::string_view operator[](difference_type n) const { return (*list_)[size_t(at_ + n)]; }
+        const_iterator &operator++() { return ++at_, *this; }
+        const_iterator operator++(int) { return {list_, at_++}; }
+        const_iterator &operator--() { return --at_, *this; }
+        const_iterator operator--(int) { return {list_, at_--}; }
+        const_iterator &operator+=(difference_type n) { return at_ += n, *this; }
+        const_iterator &operator-=(difference_type n) { return at_ -= n, *this; }
+        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const const_iterator &a, const const_iterator &b) { return a.at_ - b.at_; }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) { return a.at_ == b.at_; }
+        friend auto operator<=>(const const_iterator &a, const const_iterator &b) { return a.at_ <=> b.at_; }
         difference_type position() const { return at_; }
 
     private:
-        Owner *list_ = nullptr;
+        const LineList *list_ = nullptr;
         difference_type at_ = 0;
     };
-
-public:
-    using value_type = std::string;
+    using iterator = const_iterator;
+    using value_type = std::string_view;
     using size_type = size_t;
-    using iterator = Iter<false>;
-    using const_iterator = Iter<true>;
+
+    // A line holds at most this many characters (the lists' lines have at most 58).
+    static constexpr size_t kMaxLine = 0x7fff;
 
     LineList() = default;
-    LineList(std::initializer_list<std::string> lines) : LineList(std::vector<std::string>(lines)) {}
+    LineList(std::initializer_list<std::string_view> lines);
     // Implicit, so a list can be written as the lines it holds.
-    LineList(std::vector<std::string> lines);
+    LineList(const std::vector<std::string> &lines);
+    LineList(const LineList &other);
+    LineList &operator=(const LineList &other);
+    LineList(LineList &&) noexcept = default;
+    LineList &operator=(LineList &&) noexcept = default;
 
     size_t size() const { return order_.size(); }
     bool empty() const { return order_.empty(); }
-    const std::string &operator[](size_t i) const { return slots_[order_[i]]; }
-    std::string &operator[](size_t i) { return slots_[order_[i]]; }
-    const std::string &at(size_t i) const { return slots_[order_.at(i)]; }
-    const std::string &front() const { return (*this)[0]; }
-    const std::string &back() const { return (*this)[size() - 1]; }
-    std::string &back() { return (*this)[size() - 1]; }
+    // A view of a line: valid until that line is erased or written over.
+    // const, so that writing to it (instead of set()) does not build.
+    const std::string_view operator[](size_t i) const { return view(order_[i]); }
+    const std::string_view at(size_t i) const { return view(order_.at(i)); }
+    const std::string_view front() const { return (*this)[0]; }
+    const std::string_view back() const { return (*this)[size() - 1]; }
 
-    iterator begin() { return {this, 0}; }
-    iterator end() { return {this, std::ptrdiff_t(size())}; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, std::ptrdiff_t(size())}; }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
-    void assign(size_t n, const std::string &line) { *this = std::vector<std::string>(n, line); }
-    void reserve(size_t n);
+    void reserve(size_t lines, size_t characters = 0);
+    void assign(size_t n, std::string_view line);
+    void clear();
+    void push_back(std::string_view line) { insert(size(), line); }
+    void insert(size_t position, std::string_view line);
+    void insert(const_iterator at, std::string_view line) { insert(size_t(at.position()), line); }
+    void erase(size_t position) { erase(begin() + std::ptrdiff_t(position), begin() + std::ptrdiff_t(position) + 1); }
+    void erase(const_iterator at) { erase(at, at + 1); }
+    void erase(const_iterator first, const_iterator last);
     // Cut to n lines, or made n long with empty lines.
     void resize(size_t n);
-    void clear();
-    void push_back(std::string line) { insert(size(), std::move(line)); }
-    template <typename... Args> void emplace_back(Args &&...args)
-    {
-        insert(size(), std::string(std::forward<Args>(args)...));
-    }
-    void insert(size_t position, std::string line);
-    iterator insert(const_iterator at, std::string line)
-    {
-        insert(size_t(at.position()), std::move(line));
-        return {this, at.position()};
-    }
-    void erase(size_t position);
-    iterator erase(const_iterator at) { return erase(at, at + 1); }
-    iterator erase(const_iterator first, const_iterator last);
+    // Writes a new text over the line at position.
+    void set(size_t position, std::string_view line);
+    // Writes `text` over characters [from, from + text.size()) of a line, which
+    // must hold them.
+    void overwrite(size_t position, size_t from, std::string_view text);
 
     // Puts the lines in a new order: the line now at from[k] goes to k (`from`
-    // names every position once). The storage follows, so a walk through the
-    // list reads it front to back.
+    // names every position once).
     void arrange(const std::vector<uint32_t> &from);
 
-    std::vector<std::string> toVector() const { return {begin(), end()}; }
+    std::vector<std::string> toVector() const;
 
     friend bool operator==(const LineList &a, const LineList &b);
     friend bool operator==(const LineList &a, const std::vector<std::string> &b);
 
 private:
-    std::vector<std::string> slots_; // the lines, where they were put
-    std::vector<uint32_t> order_;    // slot of each position
-    std::vector<uint32_t> free_;     // slots of erased lines, to be reused
+    // Where a line's text is: block, offset, room and length.
+    struct Slot {
+        uint32_t block;
+        uint32_t offset;
+        uint16_t room;
+        uint16_t length;
+    };
+    static constexpr size_t kBlock = 16384;
+
+    std::string_view view(uint32_t slot) const
+    {
+        const Slot &s = slots_[slot];
+        return s.length ? std::string_view(blocks_[s.block].get() + s.offset, s.length) : std::string_view();
+    }
+    char *place(uint32_t slot) { return blocks_[slots_[slot].block].get() + slots_[slot].offset; }
+    // Room for a line of `length` characters at the end of the text.
+    Slot allocate(size_t length);
+    uint32_t newSlot(std::string_view line);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t lastUsed_ = kBlock; // characters used in the last block
+    size_t lastSize_ = kBlock; // size of the last block
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> order_; // slot of each position
+    std::vector<uint32_t> free_;  // slots of erased lines, their room to be reused
 };
 
 } // namespace corv

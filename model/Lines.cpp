@@ -146,15 +146,25 @@ void appendFitted(std::string &out, std::string_view text, size_t width)
 
 std::string makeGuestLine(std::string_view name, std::string_view mealField, int table)
 {
-    // Built in place: long lists are made of tens of thousands of these.
     std::string line;
+    writeGuestLine(line, name, mealField, table);
+    return line;
+}
+
+void writeGuestLine(std::string &line, std::string_view name, std::string_view mealField, int table)
+{
+    line.clear();
     line.reserve(size_t(kGuestLineWidth));
     appendFitted(line, name, kNameWidth);
     line.append(3, ' ');
     appendFitted(line, mealField, kMealWidth);
     line.append(3, ' ');
-    line += table > 0 ? rightAlign(table, 2) : std::string("  ");
-    return line;
+    if (table > 0 && table < 100) {
+        line += table < 10 ? ' ' : char('0' + table / 10);
+        line += char('0' + table % 10);
+    } else {
+        line += table > 0 ? rightAlign(table, 2) : std::string("  ");
+    }
 }
 
 std::string makeReserveLine(std::string_view name)

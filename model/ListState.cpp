@@ -26,14 +26,14 @@ const LineList &ListState::lines(ListKind kind) const
 
 namespace {
 
-bool lineLess(const std::string &a, const std::string &b)
+bool lineLess(std::string_view a, std::string_view b)
 {
     return compareLines(a, b) < 0;
 }
 
 // The first eight bytes of a line with ASCII letters folded, as one number whose
 // order never contradicts compareLines (a shorter line pads with 0).
-uint64_t foldedPrefix(const std::string &line)
+uint64_t foldedPrefix(std::string_view line)
 {
     uint64_t key = 0;
     for (size_t i = 0; i < 8; ++i) {
@@ -120,7 +120,7 @@ Derived derive(const ListState &s)
     const std::vector<std::string> names = mealNames(s.meals);
     d.mealCounts.assign(s.meals.size(), 0);
     for (size_t p = 0; p < s.guests.size(); ++p) {
-        const std::string &g = s.guests[p];
+        const std::string_view g = s.guests[p];
         const MealField meal(g);
         if (isBlank(meal.text)) {
             ++d.guestsWithoutMeal;
@@ -178,32 +178,35 @@ void rebuildDerived(ListState &s)
 {
     // A meal line without a name offers nothing: a guest's blank meal field means
     // no meal, so no guest can have it, and choosing it would count a meal nobody has.
-    s.meals.erase(
-        std::remove_if(s.meals.begin(), s.meals.end(), [](const std::string &m) { return isBlank(mealName(m)); }),
-        s.meals.end());
+    for (size_t m = s.meals.size(); m-- > 0;) {
+        if (isBlank(mealName(s.meals[m])))
+            s.meals.erase(m);
+    }
     // Two meal lines of one name (a rename onto another meal could once make them)
     // become one: the guests keep their meal and its count is recomputed.
     for (size_t i = 0; i < s.meals.size(); ++i) {
         for (size_t j = s.meals.size() - 1; j > i; --j) {
             if (mealName(s.meals[j]) == mealName(s.meals[i]))
-                s.meals.erase(s.meals.begin() + long(j));
+                s.meals.erase(j);
         }
     }
 
     // A table field that is not a table number 1-99 as the list writes it is put
     // right: a number in range is rewritten, anything else means no table.
-    for (auto &g : s.guests) {
+    for (size_t p = 0; p < s.guests.size(); ++p) {
+        const std::string_view g = s.guests[p];
         const TableField table(g);
         if (table.blank() || table.canonical())
             continue;
         const bool valid = table.value >= 1 && table.value <= kMaxTable;
-        g = makeGuestLine(guestName(g), guestMeal(g), valid ? table.value : 0);
+        s.guests.set(p, makeGuestLine(guestName(g), guestMeal(g), valid ? table.value : 0));
     }
 
     // A guest's meal that no meal line offers gets its meal line back while there
     // is room; past ten meals the guest has no meal.
     std::vector<std::string> names = mealNames(s.meals);
-    for (auto &g : s.guests) {
+    for (size_t p = 0; p < s.guests.size(); ++p) {
+        const std::string_view g = s.guests[p];
         const MealField meal(g);
         if (isBlank(meal.text) || offeredAt(names, meal.text) >= 0)
             continue;
@@ -211,7 +214,7 @@ void rebuildDerived(ListState &s)
             s.meals.push_back(makeMealLine(meal.text, 0));
             names.push_back(mealName(s.meals.back()));
         } else {
-            g = makeGuestLine(guestName(g), std::string(), guestTable(g));
+            s.guests.set(p, makeGuestLine(guestName(g), std::string(), guestTable(g)));
         }
     }
 
@@ -225,14 +228,15 @@ void rebuildDerived(ListState &s)
         std::array<int, kTableRecords> seated{};
         std::vector<int> served(s.meals.size(), 0);
         const std::vector<std::string> offered = mealNames(s.meals);
-        for (auto &g : s.guests) {
+        for (size_t p = 0; p < s.guests.size(); ++p) {
+            const std::string_view g = s.guests[p];
             const int t = guestTable(g);
             const MealField meal(g);
             const int m = isBlank(meal.text) ? -1 : offeredAt(offered, meal.text);
             const bool unseat = t >= 1 && t <= kMaxTable && ++seated[size_t(t - 1)] > kTableCapacity;
             const bool unserve = m >= 0 && ++served[size_t(m)] > kMaxMealGuests;
             if (unseat || unserve)
-                g = makeGuestLine(guestName(g), unserve ? std::string_view() : meal.text, unseat ? 0 : t);
+                s.guests.set(p, makeGuestLine(guestName(g), unserve ? std::string_view() : meal.text, unseat ? 0 : t));
         }
         sortLines(s.guests);
         d = derive(s);
@@ -244,7 +248,7 @@ void rebuildDerived(ListState &s)
     s.guestsWithoutTable = d.guestsWithoutTable;
     s.guestsWithoutMeal = d.guestsWithoutMeal;
     for (size_t m = 0; m < s.meals.size(); ++m)
-        s.meals[m] = makeMealLine(mealName(s.meals[m]), d.mealCounts[m]);
+        s.meals.set(m, makeMealLine(mealName(s.meals[m]), d.mealCounts[m]));
     for (int t = 1; t <= kTableRecords; ++t) {
         TableRecord &rec = s.table(t);
         const auto &seat = d.seats[size_t(t - 1)];

@@ -110,7 +110,7 @@ void NameIndex::rebuild(const LineList &lines)
     while (size * 3 < lines.size() * 4 + 4)
         size *= 2;
     entries_.assign(size, 0);
-    for (const std::string &line : lines)
+    for (std::string_view line : lines)
         add(line);
 }
 

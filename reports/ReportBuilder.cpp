@@ -223,7 +223,7 @@ private:
     void guestLists()
     {
         linesOnPage_ = 60;
-        for (const std::string &g : list_.guests) {
+        for (std::string_view g : list_.guests) {
             const int table = guestTable(g);
             const bool noMeal = blankMeal(g);
             if (sel_.kind == ReportKind::GuestsWithoutTable && table != 0)
@@ -264,7 +264,7 @@ private:
     void reserveList()
     {
         linesOnPage_ = 60;
-        for (const std::string &r : list_.reserves) {
+        for (std::string_view r : list_.reserves) {
             if (linesOnPage_ > kNewPageLines)
                 startPage();
             ReportLine &t = fresh('T');
@@ -367,7 +367,7 @@ private:
             names.push_back(mealName(list_.meals[size_t(m)]));
         std::vector<std::vector<int>> guestsOf(meals.size());
         for (size_t p = 0; p < list_.guests.size(); ++p) {
-            const std::string &g = list_.guests[p];
+            const std::string_view g = list_.guests[p];
             if (blankMeal(g))
                 continue;
             for (size_t k = 0; k < names.size(); ++k) {
@@ -387,7 +387,7 @@ private:
             for (int p : guestsOf[k]) {
                 if (listed >= count)
                     break;
-                const std::string &g = list_.guests[size_t(p)];
+                const std::string_view g = list_.guests[size_t(p)];
                 if (linesOnPage_ > kMealPageLines)
                     startPage();
                 ReportLine &s = fresh('S');

@@ -157,7 +157,8 @@ private:
 
     std::string guestAt(int position) const
     {
-        return position >= 0 && size_t(position) < list_.guests.size() ? list_.guests[size_t(position)] : std::string();
+        return position >= 0 && size_t(position) < list_.guests.size() ? std::string(list_.guests[size_t(position)])
+                                                                       : std::string();
     }
 
     static std::string cellsOf(const std::vector<long> &values)

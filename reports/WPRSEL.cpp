@@ -174,7 +174,7 @@ void WPRSEL::fillFromList()
 
     if (list_.guestsWithMeal() != 0) {
         selmeal_->addItem(QStringLiteral("All"));
-        for (const std::string &meal : list_.meals())
+        for (std::string_view meal : list_.meals())
             if (mealCount(meal) > 0)
                 selmeal_->addItem(fromCp1252(meal));
     }

@@ -20,7 +20,7 @@ int mealPositionOf(const GuestList &list, const std::string &mealField)
 
 void seatGuest(GuestList &list, int position, int table)
 {
-    const std::string line = list.guests()[size_t(position)];
+    const std::string line(list.guests()[size_t(position)]);
     const std::string name = guestName(line);
     const std::string meal = guestMeal(line);
     StepGuard step(list.history(), stepname::seatGuest(name, table));

@@ -8,7 +8,7 @@
 
 namespace corv {
 
-std::string familyKey(const std::string &guestLine)
+std::string familyKey(std::string_view guestLine)
 {
     const std::string name = trimmed(guestName(guestLine));
     return comparisonKey(name.substr(0, name.find(' ')));
@@ -45,7 +45,7 @@ SeatingPlan planSeating(const ListState &list, const SeatingRequest &request)
     }
 
     auto place = [&](int position, int table) {
-        plan.placements.push_back({position, list.guests[size_t(position)], table});
+        plan.placements.push_back({position, std::string(list.guests[size_t(position)]), table});
         ++seated[size_t(table)];
     };
 

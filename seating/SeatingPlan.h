@@ -34,6 +34,6 @@ struct SeatingPlan {
 SeatingPlan planSeating(const ListState &list, const SeatingRequest &request);
 
 // The first word of a name (up to the first blank), as a comparison key.
-std::string familyKey(const std::string &guestLine);
+std::string familyKey(std::string_view guestLine);
 
 } // namespace corv

@@ -48,7 +48,7 @@ QStringList rowsOf(const CsvTable &table)
 template <typename Lines> QStringList linesOf(const Lines &lines)
 {
     QStringList out;
-    for (const std::string &l : lines)
+    for (std::string_view l : lines)
         out << q(l);
     return out;
 }
@@ -309,18 +309,18 @@ void TestCsvImport::rules()
 
     // What the list gained, line by line.
     QStringList gained;
-    for (const std::string &g : list.guests()) {
+    for (std::string_view g : list.guests()) {
         if (std::find(guestsBefore.begin(), guestsBefore.end(), g) == guestsBefore.end())
             gained << "g:" + q(trimmed(guestName(g))) + u'|' + q(trimmed(guestMeal(g))) + u'|' +
                           QString::number(guestTable(g));
     }
-    for (const std::string &r : list.reserves()) {
+    for (std::string_view r : list.reserves()) {
         if (std::find(reservesBefore.begin(), reservesBefore.end(), r) == reservesBefore.end())
             gained << "r:" + q(trimmed(r));
     }
-    for (const std::string &m : list.meals()) {
+    for (std::string_view m : list.meals()) {
         if (std::find_if(mealsBefore.begin(), mealsBefore.end(),
-                         [&](const std::string &b) { return mealName(b) == mealName(m); }) == mealsBefore.end() &&
+                         [&](std::string_view b) { return mealName(b) == mealName(m); }) == mealsBefore.end() &&
             mealCount(m) == 0)
             gained << "m:" + q(trimmed(mealName(m)));
     }
@@ -573,9 +573,9 @@ void TestCsvImport::anyInputKeepsTheListSound()
         QVERIFY(derivedDataConsistent(list.state()));
         QVERIFY(list.reserveCount() <= kMaxReserves);
         QVERIFY(list.mealsOnOffer() <= kMaxMeals);
-        for (const std::string &g : list.guests()) {
+        for (std::string_view g : list.guests()) {
             const std::string name = trimmed(guestName(g));
-            QVERIFY2(name.size() >= 3, g.c_str());
+            QVERIFY2(name.size() >= 3, std::string(g).c_str());
             QCOMPARE(NameKeyFilter('g').filterInsertion({}, name, {}), name);
         }
     }

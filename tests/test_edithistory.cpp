@@ -21,9 +21,9 @@ using namespace corv;
 
 namespace {
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 size_t heapInUse()
@@ -86,7 +86,7 @@ struct Mirror : GuestListObserver {
     std::vector<std::string> &of(ListKind kind) { return copy[int(kind)]; }
     void lineInserted(ListKind kind, int p) override
     {
-        of(kind).insert(of(kind).begin() + p, list.lines(kind)[size_t(p)]);
+        of(kind).insert(of(kind).begin() + p, std::string(list.lines(kind)[size_t(p)]));
     }
     void lineRemoved(ListKind kind, int p) override { of(kind).erase(of(kind).begin() + p); }
     void lineReplaced(ListKind kind, int p) override { of(kind)[size_t(p)] = list.lines(kind)[size_t(p)]; }
@@ -189,7 +189,7 @@ private:
         if (list_.guestCount() == 0)
             return false;
         const int g = pick(list_.guestCount());
-        const std::string line = list_.guests()[size_t(g)];
+        const std::string line(list_.guests()[size_t(g)]);
         // A change makes no duplicate test: now and then take another guest's name.
         const std::string name =
             pick(3) == 0 ? guestName(list_.guests()[size_t(pick(list_.guestCount()))]) : freshName();
@@ -238,8 +238,8 @@ private:
             return false;
         const int g = pick(list_.guestCount());
         const int r = pick(list_.reserveCount());
-        const std::string guest = list_.guests()[size_t(g)];
-        const std::string reserve = list_.reserves()[size_t(r)];
+        const std::string guest(list_.guests()[size_t(g)]);
+        const std::string reserve(list_.reserves()[size_t(r)]);
         history_.step(stepname::switchEntries(guestName(guest), reserve), [&] {
             list_.removeReserve(r);
             list_.removeGuest(g);
@@ -255,7 +255,7 @@ private:
             return false;
         const int g = pick(list_.guestCount());
         const int m = pick(list_.mealsOnOffer());
-        const std::string line = list_.guests()[size_t(g)];
+        const std::string line(list_.guests()[size_t(g)]);
         const std::string meal = mealName(list_.meals()[size_t(m)]);
         history_.step(stepname::giveMeal(meal, guestName(line)), [&] {
             list_.removeGuest(g);
@@ -276,7 +276,7 @@ private:
                 name = "Imp" + std::to_string(pick(1000));
             while (list_.findGuest(name) >= 0 || list_.findReserve(name) >= 0 ||
                    std::any_of(next.guests.begin(), next.guests.end(),
-                               [&](const std::string &g) { return trimmed(guestName(g)) == name; }));
+                               [&](std::string_view g) { return trimmed(guestName(g)) == name; }));
             int t = 1 + pick(kMaxTable);
             if (list_.guestsAtTable(t) + ++seated[size_t(t - 1)] > kTableCapacity)
                 t = 0;
@@ -664,7 +664,7 @@ void TestEditHistory::longHistoryStaysSmall()
     std::mt19937 rng(7);
     for (int i = 0; history.size() < 10000; ++i) {
         const int g = int(rng() % unsigned(list->guestCount()));
-        const std::string line = list->guests()[size_t(g)];
+        const std::string line(list->guests()[size_t(g)]);
         switch (i % 4) {
         case 0:
             list->addReserve("Reserve" + std::to_string(i));
@@ -687,8 +687,8 @@ void TestEditHistory::longHistoryStaysSmall()
     size_t historyBytes = heapInUse() - start - listBytes;
     if (listBytes == 0) {
         // An allocator that keeps its own books (a sanitizer's): count the bytes instead.
-        for (const auto &line : list->guests())
-            listBytes += sizeof(std::string) + line.capacity() + 1;
+        for (std::string_view line : list->guests())
+            listBytes += line.size() + 16; // the text, its place and its position
         historyBytes = history.memoryBytes();
     }
     qInfo("heap: list of %d guests %zu bytes, history of %zu steps %zu bytes (%.2f of the list)", list->guestCount(),

@@ -76,8 +76,8 @@ struct Fixture {
 template <typename Lines> QStringList linesOf(const Lines &lines)
 {
     QStringList out;
-    for (const auto &l : lines)
-        out << QString::fromStdString(l);
+    for (std::string_view l : lines)
+        out << QString::fromUtf8(l.data(), qsizetype(l.size()));
     return out;
 }
 

@@ -166,8 +166,8 @@ public:
     // As the main window switches a guest and a reserve name.
     void switchEntries(int g, int r)
     {
-        const std::string guest = list_.guests()[size_t(g)];
-        const std::string reserve = list_.reserves()[size_t(r)];
+        const std::string guest(list_.guests()[size_t(g)]);
+        const std::string reserve(list_.reserves()[size_t(r)]);
         StepGuard step(list_.history(), stepname::switchEntries(guestName(guest), reserve));
         list_.removeReserve(r);
         list_.removeGuest(g);
@@ -179,7 +179,7 @@ public:
     // As the main window gives a dropped meal to a guest.
     void dropMeal(int g, int m)
     {
-        const std::string line = list_.guests()[size_t(g)];
+        const std::string line(list_.guests()[size_t(g)]);
         if (list_.mealFull(m) && guestMeal(line) != mealName(list_.meals()[size_t(m)]))
             return;
         const std::string meal = mealName(list_.meals()[size_t(m)]);

@@ -32,9 +32,9 @@ namespace {
 const QString kAdded = QStringLiteral("Entry ADDED Successfully");
 const QString kNameHint = QStringLiteral("Name = 3 to 30 characters long");
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 // Meals Beef and Fish; guests Brown (Fish, 12) and Green; table 5 full; the
@@ -56,7 +56,7 @@ struct Dinner {
     std::string guest(const char *name) const
     {
         const int p = list.findGuest(name);
-        return p < 0 ? std::string() : list.guests()[size_t(p)];
+        return p < 0 ? std::string() : std::string(list.guests()[size_t(p)]);
     }
 };
 

@@ -12,9 +12,9 @@ Q_DECLARE_METATYPE(corv::EntryField)
 
 namespace {
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 // Meals Beef and Fish; guests Brown (Fish, table 12) and Green (nothing); the
@@ -55,7 +55,7 @@ struct Dinner {
     std::string guest(const std::string &name) const
     {
         int p = list.findGuest(name);
-        return p < 0 ? std::string() : list.guests()[size_t(p)];
+        return p < 0 ? std::string() : std::string(list.guests()[size_t(p)]);
     }
 };
 
@@ -273,7 +273,7 @@ void TestEntryRules::duplicatesOnlyWhenAdding()
     // A move makes no duplicate test: the reserve name Brown becomes a guest.
     d.edit.moveFlag = true;
     d.edit.selReserve = 0;
-    const EntryOutcome out = d.confirm('g', 'a', d.list.reserves()[0], -1, "3");
+    const EntryOutcome out = d.confirm('g', 'a', std::string(d.list.reserves()[0]), -1, "3");
     d.edit.moveFlag = false;
     QCOMPARE(out.kind, Kind::Added);
     QCOMPARE(d.list.guestCount(), 53);
@@ -586,7 +586,7 @@ void TestEntryRules::guestListLimit()
 
     d.edit.moveFlag = true;
     d.edit.selReserve = 0;
-    out = d.confirm('g', 'a', d.list.reserves()[0]);
+    out = d.confirm('g', 'a', std::string(d.list.reserves()[0]));
     QCOMPARE(q(out.message), QString("The guest List is FULL, The Limit is 32767 guests"));
     QCOMPARE(d.list.reserveCount(), 1);
     d.edit.moveFlag = false;
@@ -634,7 +634,7 @@ void TestEntryRules::mealsDifferingOnlyInCase()
     const EntryOutcome out = rules.validateAndCommit({"Guest10000", fish, table.toStdString(), true});
     QCOMPARE(q(out.message), QString());
     QCOMPARE(int(out.kind), kind);
-    const std::string guest = list.guests()[size_t(list.findGuest("Guest10000"))];
+    const std::string guest(list.guests()[size_t(list.findGuest("Guest10000"))]);
     QCOMPARE(q(guestMeal(guest)).trimmed(), QString("Fish"));
     QCOMPARE(guestTable(guest), table.toInt());
     QCOMPARE(list.dataChanged(), kind == int(Kind::Changed));

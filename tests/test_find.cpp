@@ -124,12 +124,13 @@ QStringList TestFind::listed() const
         return {QStringLiteral("flist and its positions differ in length")};
     for (int row = 0; row < rows(); ++row) {
         const auto &m = matches[size_t(row)];
-        const std::string &line = list_->lines(m.list)[size_t(m.position)];
+        const std::string_view line = list_->lines(m.list)[size_t(m.position)];
         const QString shown = this->shown(row);
         // A line of flist is columns 1-30 of the line it points to.
         if (shown != QString::fromStdString(column(line, 0, kNameWidth)))
-            return {
-                QStringLiteral("row %1 shows '%2', points to '%3'").arg(row).arg(shown, QString::fromStdString(line))};
+            return {QStringLiteral("row %1 shows '%2', points to '%3'")
+                        .arg(row)
+                        .arg(shown, QString::fromStdString(std::string(line)))};
         out.append((m.list == ListKind::Reserves ? QStringLiteral("r:") : QStringLiteral("g:")) + shown.trimmed());
     }
     return out;

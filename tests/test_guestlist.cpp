@@ -14,9 +14,9 @@ using corv::test::checkInvariants;
 
 namespace {
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 // Counts notifications so tests can check that views hear about every change.
@@ -52,7 +52,7 @@ struct MirrorObserver : GuestListObserver {
     void lineInserted(ListKind kind, int p) override
     {
         outOfStep |= p != pendingInsert;
-        of(kind).insert(of(kind).begin() + p, list->lines(kind)[size_t(p)]);
+        of(kind).insert(of(kind).begin() + p, std::string(list->lines(kind)[size_t(p)]));
     }
     void lineAboutToBeRemoved(ListKind kind, int p) override
     {
@@ -569,7 +569,7 @@ void TestGuestList::sameNamesAndCaseTwinMeals()
     const char *meals[] = {"Fish", "FISH", "fish", "Beef"};
     auto offered = [&](const char *meal) {
         return std::any_of(list.meals().begin(), list.meals().end(),
-                           [&](const std::string &m) { return mealName(m) == fitText(meal, kMealWidth); });
+                           [&](std::string_view m) { return mealName(m) == fitText(meal, kMealWidth); });
     };
     std::mt19937 rng(4711);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
@@ -686,7 +686,7 @@ void TestGuestList::consistencyCheckFindsEachFault()
     else if (fault == "without meal")
         ++s.guestsWithoutMeal;
     else if (fault == "meal count")
-        s.meals[1] = makeMealLine(mealName(s.meals[1]), mealCount(s.meals[1]) + 1);
+        s.meals.set(1, makeMealLine(mealName(s.meals[1]), mealCount(s.meals[1]) + 1));
     else if (fault == "seat missing")
         --s.table(3)[0];
     else if (fault == "seat out of order")
@@ -694,17 +694,20 @@ void TestGuestList::consistencyCheckFindsEachFault()
     else if (fault == "table 100 used")
         s.table(100)[0] = 1;
     else if (fault == "table field 0")
-        s.guests[seated(4)].replace(56, 2, " 0");
+        s.guests.overwrite(seated(4), 56, " 0");
     else if (fault == "table field 05")
-        s.guests[seated(5)].replace(56, 2, "05");
+        s.guests.overwrite(seated(5), 56, "05");
     else if (fault == "unoffered meal")
-        s.guests[seated(6)].replace(33, 20, fitText("Lamb", 20));
+        s.guests.overwrite(seated(6), 33, fitText("Lamb", 20));
     else if (fault == "nameless meal")
         s.meals.push_back(makeMealLine("", 0));
     else if (fault == "same meal twice")
         s.meals.push_back(makeMealLine("Veal", 0));
-    else if (fault == "guests unsorted")
-        std::swap(s.guests[10], s.guests[11]);
+    else if (fault == "guests unsorted") {
+        const std::string tenth(s.guests[10]);
+        s.guests.set(10, s.guests[11]);
+        s.guests.set(11, tenth);
+    }
     QVERIFY(!derivedDataConsistent(s));
     rebuildDerived(s);
     QVERIFY(derivedDataConsistent(s));

@@ -35,11 +35,11 @@ public:
     PlainPlanner(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator)
         : table_(table), columns_(columns), separator_(separator)
     {
-        for (const std::string &line : list.guests())
+        for (std::string_view line : list.guests())
             guestKeys_.insert(comparisonKey(guestName(line)));
-        for (const std::string &line : list.reserves())
+        for (std::string_view line : list.reserves())
             reserveKeys_.insert(comparisonKey(line));
-        for (const std::string &line : list.meals())
+        for (std::string_view line : list.meals())
             meals_[comparisonKey(mealName(line))] = Meal{std::string(mealName(line)), mealCount(line)};
         for (int t = 1; t <= kMaxTable; ++t)
             seated_[size_t(t)] = list.guestsAtTable(t);

@@ -65,9 +65,9 @@ private:
     }
 };
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 QWidget *dropTargetOf(QWidget *w)
@@ -331,7 +331,7 @@ void TestListEditing::switchAndDropKeepCaseTwinMeals()
     s.reserves = {makeReserveLine("Jones")};
     rebuildDerived(s);
     f.list.replaceAll(s);
-    const std::string brown = f.list.guests()[size_t(f.list.findGuest("Brown"))];
+    const std::string brown(f.list.guests()[size_t(f.list.findGuest("Brown"))]);
 
     f.startDrag(f.window.reserveView(), 0);
     f.window.guestView()->selectRow(f.list.findGuest("Brown"));

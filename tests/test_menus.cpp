@@ -39,7 +39,7 @@ void chooseFromMenu(WFORM *w, Qt::Key menu, Qt::Key item)
 QString guestNames(const GuestList &list)
 {
     QStringList out;
-    for (const std::string &g : list.guests())
+    for (std::string_view g : list.guests())
         out << QString::fromStdString(guestName(g)).trimmed();
     return out.join(", ");
 }

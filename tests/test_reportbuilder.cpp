@@ -12,9 +12,9 @@ namespace {
 
 constexpr CalendarDate kDay{2009, 3, 7};
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 QString rep(const char *codes, int times)
@@ -567,11 +567,11 @@ void TestReportBuilder::bodyLinesReadEveryGuestField()
             b.reserve("R" + std::to_string(i));
         ListState s = b.done();
         // A line cut inside its meal field, as a careless file could hold it.
-        s.guests.back().resize(40);
+        s.guests.set(s.guests.size() - 1, s.guests.back().substr(0, 40));
         const ReportState r = build(s, ReportKind(kind));
 
         std::vector<std::string> expected; // name | meal | table as the report shows them
-        auto guestRow = [&](const std::string &g) {
+        auto guestRow = [&](std::string_view g) {
             const std::string meal = guestMeal(g);
             const int t = guestTable(g);
             std::string row = guestName(g) + "|";
@@ -583,7 +583,7 @@ void TestReportBuilder::bodyLinesReadEveryGuestField()
             return row;
         };
         if (code == 'Q') {
-            for (const std::string &g : s.guests) {
+            for (std::string_view g : s.guests) {
                 if ((kind == int(ReportKind::GuestsWithoutTable) && guestTable(g) != 0) ||
                     (kind == int(ReportKind::GuestsWithoutMeal) && !isBlank(guestMeal(g))))
                     continue;
@@ -595,9 +595,9 @@ void TestReportBuilder::bodyLinesReadEveryGuestField()
                     expected.push_back(guestRow(s.guests[size_t(s.table(t)[size_t(j)])]));
             }
         } else if (code == 'S') {
-            for (const std::string &m : s.meals) {
+            for (std::string_view m : s.meals) {
                 int left = mealCount(m);
-                for (const std::string &g : s.guests) {
+                for (std::string_view g : s.guests) {
                     if (left > 0 && guestMeal(g) == mealName(m)) {
                         expected.push_back(guestRow(g));
                         --left;
@@ -605,7 +605,7 @@ void TestReportBuilder::bodyLinesReadEveryGuestField()
                 }
             }
         } else {
-            for (const std::string &n : s.reserves)
+            for (std::string_view n : s.reserves)
                 expected.push_back(fitText(n, 30) + "||");
         }
         std::vector<std::string> got;

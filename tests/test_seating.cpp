@@ -36,7 +36,7 @@ void prefill(GuestList &list, const QStringList &tables)
 QStringList seatingOf(const GuestList &list)
 {
     QStringList out;
-    for (const std::string &line : list.guests()) {
+    for (std::string_view line : list.guests()) {
         const QString name = QString::fromStdString(trimmed(guestName(line)));
         if (!name.startsWith(QLatin1String("Zz")))
             out << QStringLiteral("%1:%2").arg(name).arg(guestTable(line));
@@ -225,7 +225,7 @@ void TestSeating::reserveNameTakesTheSeat()
     QCOMPARE(list.guestsAtTable(7), atTable + (seated ? 1 : 0));
     if (seated) {
         QCOMPARE(list.reserves()[0], makeReserveLine("Xavier Bo"));
-        QCOMPARE(QString::fromStdString(list.guests()[size_t(list.findGuest("Young Ann"))]), line);
+        QCOMPARE(QString::fromStdString(std::string(list.guests()[size_t(list.findGuest("Young Ann"))])), line);
     }
     QVERIFY(derivedDataConsistent(list.state()));
 }

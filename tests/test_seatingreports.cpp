@@ -38,9 +38,9 @@ using corv::test::whenModal;
 
 namespace {
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 QString run(const QString &program, const QStringList &arguments)

@@ -35,15 +35,15 @@ using corv::test::whenModal;
 
 namespace {
 
-QString q(const std::string &s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 QStringList guestLines(const GuestList &list)
 {
     QStringList out;
-    for (const std::string &g : list.guests())
+    for (std::string_view g : list.guests())
         out << q(g);
     return out;
 }
@@ -309,7 +309,7 @@ void TestSeatingWindows::offerAfterDeletingASeatedGuest()
     QCOMPARE(watch.preselected, 0);
 
     QStringList reserve;
-    for (const std::string &r : f.list.reserves())
+    for (std::string_view r : f.list.reserves())
         reserve << q(trimmed(r));
     QCOMPARE(reserve, reserveAfter);
     QCOMPARE(f.list.findGuest("Smith John"), -1);

@@ -12,7 +12,7 @@ void checkInvariants(const ListState &s)
 {
     QCOMPARE(s.guestCount, int(s.guests.size()));
     int withMeal = 0, withoutMeal = 0, withoutTable = 0, tables = 0, seated = 0;
-    for (const auto &g : s.guests) {
+    for (const std::string &g : s.guests.toVector()) {
         QCOMPARE(g.size(), size_t(58));
         (isBlank(g.substr(33, 20)) ? withoutMeal : withMeal)++;
         const int t = std::atoi(g.substr(56, 2).c_str());
@@ -22,16 +22,16 @@ void checkInvariants(const ListState &s)
     QCOMPARE(s.guestsWithMeal, withMeal);
     QCOMPARE(s.guestsWithoutMeal, withoutMeal);
     QCOMPARE(s.guestsWithoutTable, withoutTable);
-    for (const auto &m : s.meals) {
+    for (const std::string &m : s.meals.toVector()) {
         int n = 0;
-        for (const auto &g : s.guests)
+        for (const std::string &g : s.guests.toVector())
             n += g.substr(33, 20) == m.substr(0, 20) ? 1 : 0;
         QCOMPARE(std::atoi(m.substr(21, 4).c_str()), n);
     }
     for (int t = 1; t <= 99; ++t) {
         std::vector<int> expected;
         for (size_t p = 0; p < s.guests.size(); ++p) {
-            if (std::atoi(s.guests[p].substr(56, 2).c_str()) == t)
+            if (std::atoi(std::string(s.guests[p].substr(56, 2)).c_str()) == t)
                 expected.push_back(int(p));
         }
         const TableRecord &rec = s.table(t);

@@ -87,7 +87,7 @@ EntryOutcome EntryRules::validateAndCommitName(const EntryInput &in)
         int storedTable = 0;
         int storedMeal = -1;
         if (!add) {
-            const std::string &line = list_.guests()[size_t(state_.selGuest)];
+            const std::string_view line = list_.guests()[size_t(state_.selGuest)];
             storedTable = guestTable(line);
             storedMeal = mealPositionOf(guestMeal(line));
             if (name == guestName(line) && table == storedTable && storedMeal == meal)

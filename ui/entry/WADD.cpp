@@ -173,7 +173,7 @@ void WADD::applyRequest()
     move(twipsToPixels(1485), twipsToPixels(3000));
 
     ameal_->addItem(QString(kMealWidth, QLatin1Char(' ')));
-    for (const std::string &line : list_.meals())
+    for (std::string_view line : list_.meals())
         ameal_->addItem(fromCp1252(mealName(line)));
     ameal_->setCurrentIndex(0);
     atable_->clear();
@@ -201,7 +201,7 @@ void WADD::prefillChange()
     if (entryList_ == 'g') {
         if (state_.selGuest < 0 || state_.selGuest >= list_.guestCount())
             return;
-        const std::string &line = list_.guests()[size_t(state_.selGuest)];
+        const std::string_view line = list_.guests()[size_t(state_.selGuest)];
         name = guestName(line);
         ameal_->setCurrentIndex(rules_.mealPositionOf(guestMeal(line)) + 1);
         if (int table = guestTable(line); table > 0)

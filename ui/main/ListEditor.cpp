@@ -85,7 +85,7 @@ void ListEditor::changeEntry(ListKind kind)
     v->selectRow(row);
 }
 
-bool ListEditor::deleteConfirmed(const std::string &entry, const QString &warning)
+bool ListEditor::deleteConfirmed(std::string_view entry, const QString &warning)
 {
     const QString text = QStringLiteral("Delete: ") + fromCp1252(entry) + warning;
     return window_.services().messages->show(&window_, text, QStringLiteral("Delete"), MsgButtons::YesNo,
@@ -100,7 +100,7 @@ void ListEditor::deleteGuest()
     if (!deleteConfirmed(list_.guests()[size_t(row)]))
         return;
     edit_.selGuest = row;
-    const std::string line = list_.guests()[size_t(row)];
+    const std::string line(list_.guests()[size_t(row)]);
     if (list_.removeGuest(row) && guestLeft_)
         guestLeft_(line);
 }
@@ -189,7 +189,7 @@ void ListEditor::moveByDialog(char toList)
     edit_.entryMode = 'a';
     edit_.entryList = toList;
     edit_.moveFlag = true;
-    const std::string line = toList == 'r' ? list_.guests()[size_t(edit_.selGuest)] : std::string();
+    const std::string line = toList == 'r' ? std::string(list_.guests()[size_t(edit_.selGuest)]) : std::string();
     const int guests = list_.guestCount();
     openEntry();
     edit_.moveFlag = false;
@@ -220,7 +220,7 @@ void ListEditor::dropped(QWidget *target, const QString &tag)
             if (list_.guestCount() == 0 || row < 0 || edit_.selMeal < 0 || edit_.selMeal >= list_.mealsOnOffer())
                 return;
             edit_.selGuest = row;
-            const std::string line = list_.guests()[size_t(row)];
+            const std::string line(list_.guests()[size_t(row)]);
             if (list_.mealFull(edit_.selMeal) && guestMeal(line) != mealName(list_.meals()[size_t(edit_.selMeal)])) {
                 window_.services().messages->show(&window_, QString::fromLatin1(entrytext::kMealFull),
                                                   QString::fromLatin1(entrytext::kErrorTitle), MsgButtons::Ok,
@@ -265,8 +265,8 @@ void ListEditor::switchEntries()
     if (edit_.selGuest < 0 || edit_.selGuest >= list_.guestCount() || edit_.selReserve < 0 ||
         edit_.selReserve >= list_.reserveCount())
         return;
-    const std::string g = list_.guests()[size_t(edit_.selGuest)];
-    const std::string r = list_.reserves()[size_t(edit_.selReserve)];
+    const std::string g(list_.guests()[size_t(edit_.selGuest)]);
+    const std::string r(list_.reserves()[size_t(edit_.selReserve)]);
     const QString text = QStringLiteral("SWITCH\nguest List:     ") + fromCp1252(guestName(g)) +
                          QStringLiteral("\n\nWITH\nReserve List:  ") + fromCp1252(column(r, 0, kNameWidth));
     if (window_.services().messages->show(&window_, text, QStringLiteral("SWITCH"), MsgButtons::YesNo,

@@ -43,7 +43,7 @@ public:
 
 private:
     // The question before every deletion: "Delete: " and the entry, then `warning`; true on Yes.
-    bool deleteConfirmed(const std::string &entry, const QString &warning = QString());
+    bool deleteConfirmed(std::string_view entry, const QString &warning = QString());
     void openEntry();
     void moveByDialog(char toList);
     int exactMeal(const std::string &mealField) const;

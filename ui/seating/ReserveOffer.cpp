@@ -48,7 +48,7 @@ void ReserveOffer::ask(int table, const std::string &mealField, const std::strin
     std::vector<int> positions;
     QStringList names;
     for (int r = 0; r < list_.reserveCount(); ++r) {
-        const std::string &line = list_.reserves()[size_t(r)];
+        const std::string_view line = list_.reserves()[size_t(r)];
         if (!leaverLine.empty() && line == leaverLine)
             continue;
         positions.push_back(r);
