@@ -96,6 +96,8 @@ private slots:
     void reading();
     void refusedFiles_data();
     void refusedFiles();
+    void strayByteAnywhere_data();
+    void strayByteAnywhere();
     void columnsFromHeader_data();
     void columnsFromHeader();
     void rules_data();
@@ -200,6 +202,40 @@ void TestCsvImport::refusedFiles()
     QVERIFY(!reader.read(bytesOf(bytes)));
     QCOMPARE(q(reader.errorString()), error);
     QVERIFY(reader.table().empty());
+}
+
+void TestCsvImport::strayByteAnywhere_data()
+{
+    QTest::addColumn<char>("byte");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("NUL") << '\0' << true;
+    QTest::newRow("SOH") << '\x01' << true;
+    QTest::newRow("escape") << '\x1b' << true;
+    QTest::newRow("unit separator") << '\x1f' << true;
+    QTest::newRow("tab") << '\t' << false;
+    QTest::newRow("form feed") << '\f' << false;
+}
+
+// A control character no text file holds is found wherever it stands, in the
+// first bytes, the last or any between; the ones text may hold are read as text.
+void TestCsvImport::strayByteAnywhere()
+{
+    QFETCH(char, byte);
+    QFETCH(bool, refused);
+    std::string csv;
+    for (int i = 0; csv.size() < 700; ++i)
+        csv += "Guest " + std::to_string(i) + ",Fish,3\r\n";
+    for (size_t at = 0; at < csv.size(); ++at) {
+        std::string bytes = csv;
+        bytes[at] = byte;
+        CsvReader reader;
+        reader.separator = ',';
+        const bool read = reader.read(bytes);
+        QVERIFY2(read != refused || reader.errorString() != "The file is not a text file.",
+                 qPrintable(QString::number(at)));
+        if (refused)
+            QCOMPARE(q(reader.errorString()), QStringLiteral("The file is not a text file."));
+    }
 }
 
 void TestCsvImport::columnsFromHeader_data()
