@@ -1,15 +1,14 @@
 // Started by bench_startup: the program (or a bare QMainWindow program, the
 // baseline) up to its first painted main window. With --hold FILE it then holds
-// the list of FILE (the program) or nothing (the bare window) and prints its peak
-// memory in kB.
+// the list of FILE, opened as from the command line (the program), or nothing
+// (the bare window) and prints its peak memory in kB.
 #include "app/Program.h"
-#include "listfile/ListFileReader.h"
 #include "ui/main/WFORM.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -90,18 +89,17 @@ int main(int argc, char *argv[])
         });
         poll->start(1);
     }
-    if (!program.start(QString()))
+    // The list opens as one named on the command line does: after the About box,
+    // through File > Open's own reading of the file.
+    if (!program.start(hold ? QString::fromLocal8Bit(hold) : QString()))
         return 1;
-    QFile file(QString::fromLocal8Bit(hold));
-    if (!file.open(QIODevice::ReadOnly))
-        return 3;
-    const QByteArray bytes = file.readAll();
-    corv::ListFileReader reader;
-    if (!reader.read(std::string_view(bytes.constData(), size_t(bytes.size()))))
-        return 4;
-    program.list().replaceAll(reader.takeState());
+    QElapsedTimer waited;
+    waited.start();
+    while (program.list().guestCount() == 0) {
+        if (waited.elapsed() > 20000)
+            return 5; // the list never opened
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     runUntilIdle();
-    if (program.list().guestCount() == 0)
-        return 5;
     printPeakAndExit();
 }

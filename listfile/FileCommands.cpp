@@ -168,11 +168,24 @@ void FileCommands::readCurrentFile()
     }
 
     std::optional<BusyCursor> busy(std::in_place);
-    // One byte past the largest possible list file shows that a file is too long.
-    bytes += file.read(qint64(listfile::kMaxFileSize + 1 - listfile::kSignatureSize));
-    const bool readFailed = file.error() != QFileDevice::NoError;
+    // Read a block at a time: a long list never sits in memory twice, as bytes and as lines.
+    class FileSource : public ListFileReader::Source {
+    public:
+        explicit FileSource(QFile &file) : file_(file) {}
+        size_t take(char *out, size_t n) override
+        {
+            const qint64 got = file_.read(out, qint64(n));
+            failed_ = failed_ || got < 0;
+            return got > 0 ? size_t(got) : 0;
+        }
+        bool failed() const override { return failed_; }
+
+    private:
+        QFile &file_;
+        bool failed_ = false;
+    } source(file);
     ListFileReader reader;
-    if (readFailed || !reader.read(std::string_view(bytes.constData(), size_t(bytes.size())))) {
+    if (!file.seek(0) || !reader.read(source) || file.error() != QFileDevice::NoError) {
         busy.reset();
         showError(invalidFormatText(currentTitle_));
         return;

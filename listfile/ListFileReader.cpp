@@ -3,6 +3,7 @@
 #include "listfile/ListFileFormat.h"
 #include "model/Lines.h"
 
+#include <algorithm>
 #include <istream>
 
 namespace corv {
@@ -16,14 +17,65 @@ int wordAt(std::string_view bytes, size_t offset)
     return static_cast<int16_t>(uint16_t(lo | (hi << 8)));
 }
 
-// Reads `count` records of `width` bytes each, kept exactly as stored.
-void readRecords(std::string_view bytes, size_t &offset, int count, size_t width, LineList &lines)
+// As many of n bytes as the source has.
+size_t takeAll(ListFileReader::Source &source, char *out, size_t n)
 {
-    for (int i = 0; i < count; ++i) {
-        lines.push_back(bytes.substr(offset, width));
-        offset += width;
+    size_t got = 0;
+    while (got < n && !source.failed()) {
+        const size_t k = source.take(out + got, n - got);
+        if (k == 0)
+            break;
+        got += k;
     }
+    return got;
 }
+
+// Reads `count` records of `width` bytes each, kept exactly as stored, a block
+// at a time. False when the source ends first.
+bool readRecords(ListFileReader::Source &source, int count, size_t width, LineList &lines)
+{
+    lines.reserve(size_t(count), size_t(count) * width);
+    constexpr size_t kBlockRecords = 1024;
+    std::string block(kBlockRecords * width, '\0');
+    for (int done = 0; done < count;) {
+        const size_t records = std::min(kBlockRecords, size_t(count - done));
+        if (takeAll(source, block.data(), records * width) != records * width)
+            return false;
+        for (size_t r = 0; r < records; ++r)
+            lines.push_back(std::string_view(block).substr(r * width, width));
+        done += int(records);
+    }
+    return true;
+}
+
+class MemorySource : public ListFileReader::Source {
+public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    size_t take(char *out, size_t n) override
+    {
+        n = std::min(n, bytes_.size());
+        std::copy(bytes_.begin(), bytes_.begin() + long(n), out);
+        bytes_.remove_prefix(n);
+        return n;
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+class StreamSource : public ListFileReader::Source {
+public:
+    explicit StreamSource(std::istream &in) : in_(in) {}
+    size_t take(char *out, size_t n) override
+    {
+        in_.read(out, std::streamsize(n));
+        return size_t(in_.gcount());
+    }
+    bool failed() const override { return in_.bad(); }
+
+private:
+    std::istream &in_;
+};
 
 } // namespace
 
@@ -42,7 +94,24 @@ bool ListFileReader::fail(std::string reason)
 
 bool ListFileReader::read(std::string_view bytes)
 {
+    MemorySource source(bytes);
+    return read(source);
+}
+
+bool ListFileReader::read(std::istream &in)
+{
+    StreamSource source(in);
+    return read(source);
+}
+
+bool ListFileReader::read(Source &source)
+{
     using namespace listfile;
+    std::string head(kRecordsOffset, '\0');
+    head.resize(takeAll(source, head.data(), head.size()));
+    const std::string_view bytes(head);
+    if (source.failed())
+        return fail("The file could not be read.");
     if (!hasSignature(bytes))
         return fail("The file does not begin with the list-file signature.");
     if (bytes.size() < kRecordsOffset)
@@ -58,14 +127,6 @@ bool ListFileReader::read(std::string_view bytes)
         return fail("The file claims more than 100 reserve names.");
     if (mealCount > kMaxMeals)
         return fail("The file claims more than 10 meals.");
-
-    const size_t needed = kRecordsOffset + kGuestRecordSize * size_t(guestCount) +
-                          kReserveRecordSize * size_t(reserveCount) + kMealRecordSize * size_t(mealCount);
-    if (bytes.size() < needed)
-        return fail("The file is shorter than its counts of guests, reserve names and meals imply.");
-    // Bytes past the last meal mean the counts do not describe this file.
-    if (bytes.size() > needed)
-        return fail("The file is longer than its counts of guests, reserve names and meals imply.");
 
     ListState s;
     s.guestCount = guestCount;
@@ -84,9 +145,19 @@ bool ListFileReader::read(std::string_view bytes)
         }
     }
 
-    readRecords(bytes, offset, guestCount, kGuestRecordSize, s.guests);
-    readRecords(bytes, offset, reserveCount, kReserveRecordSize, s.reserves);
-    readRecords(bytes, offset, mealCount, kMealRecordSize, s.meals);
+    const bool whole = readRecords(source, guestCount, kGuestRecordSize, s.guests) &&
+                       readRecords(source, reserveCount, kReserveRecordSize, s.reserves) &&
+                       readRecords(source, mealCount, kMealRecordSize, s.meals);
+    if (source.failed())
+        return fail("The file could not be read.");
+    if (!whole)
+        return fail("The file is shorter than its counts of guests, reserve names and meals imply.");
+    // Bytes past the last meal mean the counts do not describe this file.
+    char past;
+    if (takeAll(source, &past, 1) != 0)
+        return fail("The file is longer than its counts of guests, reserve names and meals imply.");
+    if (source.failed())
+        return fail("The file could not be read.");
 
     repaired_ = !derivedDataConsistent(s);
     if (repaired_) {
@@ -100,17 +171,6 @@ bool ListFileReader::read(std::string_view bytes)
     state_ = std::move(s);
     error_.clear();
     return true;
-}
-
-bool ListFileReader::read(std::istream &in)
-{
-    // One byte past the largest possible file shows that a file is too long.
-    std::string bytes(listfile::kMaxFileSize + 1, '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    if (in.bad())
-        return fail("The file could not be read.");
-    bytes.resize(size_t(in.gcount()));
-    return read(std::string_view(bytes));
 }
 
 } // namespace corv

@@ -1,4 +1,4 @@
-// Reads a whole list file from a stream or a byte buffer into a ListState.
+// Reads a whole list file from a stream, a byte buffer or a source of blocks into a ListState.
 // Shows nothing: a refused file leaves a reason in errorString().
 //
 // Refused (invalid format): a wrong or missing signature; a file too short for
@@ -25,8 +25,19 @@ public:
     // True when the bytes begin with the list-file signature.
     static bool hasSignature(std::string_view bytes);
 
+    // Where the bytes come from, a block at a time: a file is read without
+    // holding all of it beside the lines made from it.
+    class Source {
+    public:
+        virtual ~Source() = default;
+        // Up to n bytes into out; 0 at the end. Sets failed() on a read error.
+        virtual size_t take(char *out, size_t n) = 0;
+        virtual bool failed() const { return false; }
+    };
+
     bool read(std::string_view bytes);
     bool read(std::istream &in);
+    bool read(Source &source);
 
     // After a successful read: the list as the model takes it (GuestList::replaceAll).
     const ListState &state() const { return state_; }

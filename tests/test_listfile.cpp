@@ -198,6 +198,8 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void everyTruncationRefused();
+    void readBlockByBlock_data();
+    void readBlockByBlock();
     void writeFailsPartWay_data();
     void writeFailsPartWay();
     void writerRefusesWhatTheFormatCannotHold();
@@ -270,6 +272,75 @@ void TestListFile::roundTrip()
     ListState reread = second.takeState();
     reread.listHeading = before.listHeading;
     QCOMPARE(bytesOf(reread), bytes);
+}
+
+namespace {
+// Bytes handed over `step` at a time; from `failAt` on, a read error.
+class TrickleSource : public ListFileReader::Source {
+public:
+    TrickleSource(const QByteArray &bytes, size_t step, size_t failAt) : bytes_(bytes), step_(step), failAt_(failAt) {}
+    size_t take(char *out, size_t n) override
+    {
+        if (at_ >= failAt_) {
+            failed_ = true;
+            return 0;
+        }
+        n = std::min({n, step_, size_t(bytes_.size()) - at_, failAt_ - at_});
+        std::copy(bytes_.begin() + qsizetype(at_), bytes_.begin() + qsizetype(at_ + n), out);
+        at_ += n;
+        return n;
+    }
+    bool failed() const override { return failed_; }
+
+private:
+    QByteArray bytes_;
+    size_t step_, failAt_, at_ = 0;
+    bool failed_ = false;
+};
+} // namespace
+
+void TestListFile::readBlockByBlock_data()
+{
+    QTest::addColumn<int>("step");   // bytes the source gives at a time; 0 the whole file
+    QTest::addColumn<int>("failAt"); // where a read error comes; -1 none, -2 just past the end
+    QTest::newRow("one byte at a time") << 1 << -1;
+    QTest::newRow("odd pieces") << 4093 << -1;
+    QTest::newRow("all at once") << 0 << -1;
+    QTest::newRow("error in the header") << 512 << 100;
+    QTest::newRow("error in the table index") << 512 << 6000;
+    QTest::newRow("error among the guests") << 512 << 10323 + 58 * 1500 + 7;
+    QTest::newRow("error among the reserve names") << 512 << 10323 + 58 * 3000 + 30;
+    QTest::newRow("error past the last byte") << 512 << -2;
+}
+
+// A file read a piece at a time gives exactly the list read at once, across
+// every block boundary; a read error anywhere, even past the last byte, refuses
+// the file and leaves no partial list.
+void TestListFile::readBlockByBlock()
+{
+    QFETCH(int, step);
+    QFETCH(int, failAt);
+    GuestList list;
+    for (int g = 0; g < 3000; ++g)
+        list.addGuest("Guest " + std::to_string(g), -1, g % 7 == 0 ? 1 + g % 99 : 0);
+    for (int r = 0; r < 40; ++r)
+        list.addReserve("Reserve " + std::to_string(r));
+    const QByteArray bytes = bytesOf(list.state());
+    const size_t fail = failAt == -1 ? SIZE_MAX : failAt == -2 ? size_t(bytes.size()) : size_t(failAt);
+    TrickleSource source(bytes, step == 0 ? size_t(bytes.size()) : size_t(step), fail);
+    ListFileReader reader;
+    const bool ok = reader.read(source);
+    if (failAt != -1) {
+        QVERIFY(!ok);
+        QCOMPARE(QString::fromStdString(reader.errorString()), QStringLiteral("The file could not be read."));
+        QVERIFY(reader.state().guests.empty());
+        return;
+    }
+    QVERIFY2(ok, reader.errorString().c_str());
+    QVERIFY(!reader.repaired());
+    QCOMPARE(toList(reader.state().guests), toList(list.guests()));
+    QCOMPARE(toList(reader.state().reserves), toList(list.reserves()));
+    QCOMPARE(bytesOf(reader.state()), bytes);
 }
 
 void TestListFile::matchesHandBuiltFixture_data()
