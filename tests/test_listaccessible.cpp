@@ -202,7 +202,7 @@ void TestListAccessible::rowsSitWhereTheyAreDrawn()
 }
 
 // Find's result list reads as its lines: reserve names first, then guests, each
-// the name alone.
+// the name alone; the list and the search field have names.
 void TestListAccessible::findListsItsMatches()
 {
     GuestList guests;
@@ -216,6 +216,9 @@ void TestListAccessible::findListsItsMatches()
     find.search();
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(find.findChild<FixedRowView *>("flist"));
     QCOMPARE(a->role(), QAccessible::List);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Matches"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(find.findChild<QLineEdit *>("findname"))->text(QAccessible::Name),
+             QStringLiteral("Find"));
     QCOMPARE(childNames(a), QStringList({"Dee Dee", "Ann Smith", "Bob", "Cy"}));
     find.findChild<QLineEdit *>("findname")->setText("*o*");
     find.search();

@@ -69,6 +69,8 @@ WFIND::WFIND(GuestList &list, EditState &state, GoTo goTo, Services &services, Q
     flist_->setGeometry(twipsRect(240, 120, 4815, 4545));
     flist_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flist_->setTextElideMode(Qt::ElideNone);
+    // No caption on screen; a screen reader still says what the list holds.
+    flist_->setAccessibleName(QStringLiteral("Matches"));
     setBackground(flist_, kLightGrey);
     results_ = new FindResults(this);
     flist_->setModel(results_);
@@ -82,6 +84,7 @@ WFIND::WFIND(GuestList &list, EditState &state, GoTo goTo, Services &services, Q
     findname_->setGeometry(twipsRect(240, 5040, 4815, 285));
     findname_->setMaxLength(30);
     setBackground(findname_, kCyan);
+    label1_->setBuddy(findname_); // read as the field's name
 
     fiFind_ = new QPushButton(QStringLiteral("&Find"), this);
     fiFind_->setObjectName(QStringLiteral("fiFind"));
