@@ -138,41 +138,6 @@ private:
     DrawingSurface &s_;
 };
 
-// Every byte from the blank to 0xFF, in runs of `width`.
-std::vector<std::string> everyCharacter(size_t width)
-{
-    std::string all;
-    for (int b = 0x20; b <= 0xff; ++b)
-        all.push_back(char(b));
-    std::vector<std::string> runs;
-    for (size_t at = 0; at < all.size(); at += width)
-        runs.push_back(all.substr(at, width));
-    return runs;
-}
-
-// The sample list, its names and meals holding every character a line can hold,
-// and enough guests that a report has more texts than a face keeps laid out.
-void fillEveryCharacterList(GuestList &list)
-{
-    test::fillSampleList(list, 1200);
-    list.setListHeading("\xC0ngel \x80 \x8A\x9A \xDF\xFF \x85 Gala");
-    int meal = list.mealsOnOffer();
-    for (const std::string &name : everyCharacter(20)) {
-        if (list.mealsOnOffer() == 10)
-            break;
-        QVERIFY(list.addMeal(name, 0));
-    }
-    int table = 90;
-    for (const std::string &name : everyCharacter(30)) {
-        QVERIFY(list.addGuest(name, meal, table));
-        meal = meal + 1 < list.mealsOnOffer() ? meal + 1 : 0;
-        table = table < 99 ? table + 1 : 90;
-        QVERIFY(list.addReserve(name.substr(0, 29)));
-    }
-    // A tab, a line end and other control bytes a file may bring.
-    QVERIFY(list.addGuest("Ctl\x01\x09\x0A\x0D\x1B\x1F|end", 0, 91));
-}
-
 // The first pixel that differs, or an empty text.
 QString firstDifference(const QImage &seen, const QImage &expected)
 {
@@ -246,7 +211,7 @@ void TestPreviewSurface::reportPagesAsDrawnTextByText()
     QFETCH(int, kind);
     QFETCH(double, ratio);
     GuestList list;
-    fillEveryCharacterList(list);
+    test::fillEveryCharacterList(list);
     ReportSelection selection;
     selection.kind = ReportKind(kind);
     if (isCardReport(selection.kind)) {
@@ -357,7 +322,7 @@ void TestPreviewSurface::textsAtEveryFraction()
     preview.clear();
     plain.clear();
     int run = 0;
-    for (const std::string &text : everyCharacter(24)) {
+    for (const std::string &text : test::everyCharacter(24)) {
         for (DrawingSurface *s : std::initializer_list<DrawingSurface *>{&preview, &plain}) {
             s->setCurrentX(150 + 5 * run);
             s->print(text);

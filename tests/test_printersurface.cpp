@@ -136,22 +136,6 @@ private:
     bool inkOnPage_ = false;
 };
 
-// A name, meal and heading for every character a line can hold, and more names
-// than a face keeps measured.
-void fillEveryCharacterList(GuestList &list)
-{
-    test::fillSampleList(list, 1200);
-    list.setListHeading("\xC0ngel \x80 \x8A\x9A \xDF\xFF \x85 Gala");
-    std::string all;
-    for (int b = 0x20; b <= 0xff; ++b)
-        all.push_back(char(b));
-    for (size_t at = 0; at < all.size() && list.mealsOnOffer() < 10; at += 20)
-        QVERIFY(list.addMeal(all.substr(at, 20), 0));
-    for (size_t at = 0; at < all.size(); at += 30)
-        QVERIFY(list.addGuest(all.substr(at, 30), 5 + int(at / 30) % 5, 90 + int(at / 30)));
-    QVERIFY(list.addGuest("Ctl\x01\x09\x0A\x0D\x1B\x1F|end", 0, 91));
-}
-
 QPrinter *pdfPrinter(const QString &file)
 {
     auto *printer = new QPrinter(QPrinter::HighResolution);
@@ -160,6 +144,21 @@ QPrinter *pdfPrinter(const QString &file)
     printer->setPageSize(QPageSize(QPageSize::Letter));
     printer->setDocName(QStringLiteral("Guest List"));
     return printer;
+}
+
+// The report's lines printed into a PDF file through a surface of the given kind.
+template <typename Surface>
+void printThrough(const QString &file, const ReportState &report, const ReportTexts &texts, const LineRange &lines)
+{
+    std::unique_ptr<QPrinter> printer(pdfPrinter(file));
+    Surface surface(*printer);
+    QVERIFY(surface.begin());
+    DrawingState state;
+    state.device = DrawingDevice::Printer;
+    computeLayout(surface, state, texts);
+    PrintValues values;
+    const std::string failed = runPrintLoop({report, state, texts, lines}, surface, surface, values, [] {});
+    QCOMPARE(QString::fromStdString(failed), QString());
 }
 
 QString shownBytes(const QByteArray &bytes)
@@ -204,7 +203,7 @@ void TestPrinterSurface::printFileAsWrittenTextByText()
 {
     QFETCH(int, kind);
     GuestList list;
-    fillEveryCharacterList(list);
+    test::fillEveryCharacterList(list);
     ReportSelection selection;
     selection.kind = ReportKind(kind);
     if (isCardReport(selection.kind)) {
@@ -221,28 +220,8 @@ void TestPrinterSurface::printFileAsWrittenTextByText()
     const QString kept = dir.filePath(QStringLiteral("kept.pdf"));
     const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
     const LineRange all{1, report.lineCount + 2};
-    {
-        std::unique_ptr<QPrinter> printer(pdfPrinter(kept));
-        PrinterSurface surface(*printer);
-        QVERIFY(surface.begin());
-        DrawingState state;
-        state.device = DrawingDevice::Printer;
-        computeLayout(surface, state, texts);
-        PrintValues values;
-        const std::string failed = runPrintLoop({report, state, texts, all}, surface, surface, values, [] {});
-        QCOMPARE(QString::fromStdString(failed), QString());
-    }
-    {
-        std::unique_ptr<QPrinter> printer(pdfPrinter(plain));
-        PlainPrinterSurface surface(*printer);
-        QVERIFY(surface.begin());
-        DrawingState state;
-        state.device = DrawingDevice::Printer;
-        computeLayout(surface, state, texts);
-        PrintValues values;
-        const std::string failed = runPrintLoop({report, state, texts, all}, surface, surface, values, [] {});
-        QCOMPARE(QString::fromStdString(failed), QString());
-    }
+    printThrough<PrinterSurface>(kept, report, texts, all);
+    printThrough<PlainPrinterSurface>(plain, report, texts, all);
     const QByteArray expected = withoutDate(plain);
     QVERIFY(expected.size() > 1000);
     const QByteArray written = withoutDate(kept);
