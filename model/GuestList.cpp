@@ -604,17 +604,20 @@ int GuestList::addGuests(const std::vector<NewGuest> &entries)
     // Equal lines keep the order one insertion after another gives: the old ones first.
     sortLines(added);
     auto &old = s_.guests;
+    // Onto an empty list the new lines are the list as they stand: no copy.
+    const bool copy = !old.empty();
     LineList merged;
-    merged.reserve(old.size() + added.size(), (old.size() + added.size()) * size_t(kGuestLineWidth));
+    if (copy)
+        merged.reserve(old.size() + added.size(), (old.size() + added.size()) * size_t(kGuestLineWidth));
     std::vector<int> oldTo(old.size());
     std::array<std::vector<int16_t>, kTableRecords> newSeats;
     size_t i = 0, k = 0;
     while (i < old.size() || k < added.size()) {
         if (k == added.size() || (i < old.size() && !lineLess(added[k], old[i]))) {
-            oldTo[i] = int(merged.size());
+            oldTo[i] = int(i + k);
             merged.push_back(old[i++]);
         } else {
-            const int p = int(merged.size());
+            const int p = int(i + k);
             // In ascending order of the final positions: inserted one by one they
             // give the merged list, removed in reverse they give the old one back.
             if (journal)
@@ -622,10 +625,12 @@ int GuestList::addGuests(const std::vector<NewGuest> &entries)
             const int t = guestTable(added[k]);
             if (t > 0)
                 newSeats[size_t(t - 1)].push_back(int16_t(p));
-            merged.push_back(added[k++]);
+            if (copy)
+                merged.push_back(added[k]);
+            ++k;
         }
     }
-    old = std::move(merged);
+    old = copy ? std::move(merged) : std::move(added);
     indexStale();
 
     // Each table's seats: the old ones at their new positions, the new ones among them.
