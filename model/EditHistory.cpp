@@ -78,7 +78,7 @@ EditHistory::Place EditHistory::undo()
 {
     if (!canUndo())
         return {};
-    const ListJournal &s = steps_[index_ - 1];
+    ListJournal &s = steps_[index_ - 1];
     replaying_ = true;
     list_.revert(s);
     replaying_ = false;

@@ -846,7 +846,7 @@ void GuestList::replaceLines(ListState next)
             }
         }
         if (j && (!erased.empty() || !inserted.empty()))
-            j->splice(kind, erased, inserted);
+            j->splice(kind, erased, inserted, true);
     }
     for (int t = 1; t <= kTableRecords; ++t) {
         if (j && s_.table(t) != next.table(t))
@@ -922,7 +922,7 @@ void GuestList::setMealFields(const std::vector<int> &positions, std::string_vie
     }
 }
 
-void GuestList::revert(const ListJournal &changes)
+void GuestList::revert(ListJournal &changes)
 {
     using Op = ListJournal::Op;
     const auto all = changes.changes();
@@ -974,6 +974,16 @@ void GuestList::revert(const ListJournal &changes)
             s_.listHeading = std::string(c.oldText);
             break;
         case Op::Splice:
+            if (c.kept >= 0 && !changes.insertedKept(c.kept)) {
+                // The lines this step brought are about to go: keep them to bring back.
+                LineList texts;
+                const LineList &lines = s_.lines(c.kind);
+                texts.reserve(c.inserted.size(), c.inserted.size() * size_t(kGuestLineWidth));
+                for (const auto &line : c.inserted)
+                    texts.push_back(lines[size_t(line.first)]);
+                changes.keepInserted(c.kept, std::move(texts));
+            }
+            // Erasing needs the positions only.
             notifyReplaced([&] { splice(c.kind, c.inserted, c.erased); });
             break;
         case Op::Table:

@@ -92,7 +92,8 @@ public:
     void setHistory(EditHistory *history) { history_ = history; }
     ListCounters counters() const;
     // Take a recorded step back, or make it again (the history calls these).
-    void revert(const ListJournal &changes);
+    // Taking a step back keeps the texts its record left in the list (see ListJournal::splice).
+    void revert(ListJournal &changes);
     void replay(const ListJournal &changes);
 
     // Each returns false, with the list, its history and its views untouched,

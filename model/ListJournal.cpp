@@ -114,17 +114,38 @@ std::string_view ListJournal::name() const
 }
 
 void ListJournal::splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
-                         const std::vector<std::pair<int, std::string_view>> &inserted)
+                         const std::vector<std::pair<int, std::string_view>> &inserted, bool inListOnly)
 {
     op(Op::Splice);
     number(int(kind));
+    if (inListOnly && !kept_)
+        kept_ = std::make_unique<Kept>();
+    number(inListOnly ? int(kept_->texts.size()) : -1);
+    if (inListOnly) {
+        kept_->texts.emplace_back();
+        kept_->counts.push_back(inserted.size());
+    }
     for (const auto *lines : {&erased, &inserted}) {
         number(int(lines->size()));
+        const bool texts = !inListOnly || lines == &erased;
         for (const auto &[position, t] : *lines) {
             number(position);
-            text(t);
+            if (texts)
+                text(t);
         }
     }
+}
+
+size_t ListJournal::byteSize() const
+{
+    size_t bytes = bytes_.capacity();
+    if (kept_) {
+        for (const LineList &k : kept_->texts) {
+            for (std::string_view t : k)
+                bytes += t.size() + 16;
+        }
+    }
+    return bytes;
 }
 
 void ListJournal::table(int t, const TableRecord &oldRecord, const TableRecord &newRecord)
@@ -220,17 +241,23 @@ std::vector<ListJournal::Change> ListJournal::changes() const
             c.oldText = readText();
             c.newText = readText();
             break;
-        case Op::Splice:
+        case Op::Splice: {
             c.kind = ListKind(readNumber());
+            c.kept = readNumber();
+            const bool kept = c.kept >= 0 && insertedKept(c.kept);
             for (auto *lines : {&c.erased, &c.inserted}) {
                 const int n = readNumber();
                 lines->reserve(size_t(n));
+                const bool texts = c.kept < 0 || lines == &c.erased;
                 for (int i = 0; i < n; ++i) {
                     const int position = readNumber();
-                    lines->emplace_back(position, readText());
+                    lines->emplace_back(position, texts  ? readText()
+                                                  : kept ? kept_->texts[size_t(c.kept)][size_t(i)]
+                                                         : std::string_view());
                 }
             }
             break;
+        }
         case Op::MealFields: {
             c.oldText = readText();
             c.newText = readText();

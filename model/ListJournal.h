@@ -7,6 +7,7 @@
 #include "model/ListState.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,9 @@ public:
         std::string_view oldText, newText;
         std::vector<std::pair<int, int>> heldFrom; // ShiftDown: (table, slot) pairs that held `from`
         std::vector<std::pair<int, std::string_view>> erased, inserted; // Splice, positions ascending
-        TableRecord oldRecord{}, newRecord{};                           // Table
-        std::vector<int> positions;                                     // MealFields, ascending
+        int kept = -1; // Splice: inserted texts not recorded but kept from the list (keepInserted), or -1
+        TableRecord oldRecord{}, newRecord{}; // Table
+        std::vector<int> positions;           // MealFields, ascending
     };
 
     void insertLine(ListKind kind, int position, std::string_view text);
@@ -61,8 +63,15 @@ public:
     void tableErase(int table, int oldCount, int slot, int value, bool moved);
     void remap(int from, int to);
     void heading(std::string_view oldText, std::string_view newText);
+    // inListOnly: the inserted lines' texts are not copied: the list holds them
+    // while the step stands, and taking it back keeps them (keepInserted) for
+    // doing it again. An import of thousands of lines records their places only.
     void splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
-                const std::vector<std::pair<int, std::string_view>> &inserted);
+                const std::vector<std::pair<int, std::string_view>> &inserted, bool inListOnly = false);
+    // The texts of a splice's inserted lines, read from the list as the step is
+    // taken back; from then on changes() gives them.
+    void keepInserted(int kept, LineList texts) { kept_->texts[size_t(kept)] = std::move(texts); }
+    bool insertedKept(int kept) const { return kept_->texts[size_t(kept)].size() == kept_->counts[size_t(kept)]; }
     void table(int table, const TableRecord &oldRecord, const TableRecord &newRecord);
     void mealFields(const std::vector<int> &positions, std::string_view oldField, std::string_view newField);
 
@@ -72,7 +81,7 @@ public:
     // Ends the record: the step's name is kept with it and spare capacity given back.
     void close(std::string_view name);
     std::string_view name() const;
-    size_t byteSize() const { return bytes_.capacity(); }
+    size_t byteSize() const;
 
     ListCounters before, after;
 
@@ -83,6 +92,13 @@ private:
 
     std::string bytes_; // the changes, then the name
     uint16_t nameSize_ = 0;
+    // Inserted texts of in-list splices, once kept; made only for such a step, so
+    // the many small steps stay small.
+    struct Kept {
+        std::vector<LineList> texts;
+        std::vector<size_t> counts;
+    };
+    std::unique_ptr<Kept> kept_;
 };
 
 } // namespace corv
