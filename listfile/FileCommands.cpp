@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace corv {
@@ -168,12 +169,19 @@ void FileCommands::readCurrentFile()
     }
 
     std::optional<BusyCursor> busy(std::in_place);
-    // Read a block at a time: a long list never sits in memory twice, as bytes and as lines.
+    // Read a block at a time: a long list never sits in memory twice, as bytes and
+    // as lines. The signature already read comes first, so a pipe reads as well.
     class FileSource : public ListFileReader::Source {
     public:
-        explicit FileSource(QFile &file) : file_(file) {}
+        FileSource(QFile &file, QByteArray head) : file_(file), head_(std::move(head)) {}
         size_t take(char *out, size_t n) override
         {
+            if (!head_.isEmpty()) {
+                n = std::min(n, size_t(head_.size()));
+                std::copy(head_.constBegin(), head_.constBegin() + qsizetype(n), out);
+                head_.remove(0, qsizetype(n));
+                return n;
+            }
             const qint64 got = file_.read(out, qint64(n));
             failed_ = failed_ || got < 0;
             return got > 0 ? size_t(got) : 0;
@@ -182,10 +190,11 @@ void FileCommands::readCurrentFile()
 
     private:
         QFile &file_;
+        QByteArray head_;
         bool failed_ = false;
-    } source(file);
+    } source(file, bytes);
     ListFileReader reader;
-    if (!file.seek(0) || !reader.read(source) || file.error() != QFileDevice::NoError) {
+    if (!reader.read(source) || file.error() != QFileDevice::NoError) {
         busy.reset();
         showError(invalidFormatText(currentTitle_));
         return;
