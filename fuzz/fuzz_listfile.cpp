@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The entry dialog lets a meal take only a name nobody uses yet.
     const std::string newMeal = fitText("Renamed Meal", kMealWidth);
     const bool nameInUse = std::any_of(list.guests().begin(), list.guests().end(),
-                                       [&](const std::string &g) { return guestMeal(g) == newMeal; }) ||
+                                       [&](std::string_view g) { return guestMeal(g) == newMeal; }) ||
                            list.findMeal(newMeal) >= 0;
     if (!list.meals().empty() && !nameInUse)
         list.renameMeal(0, newMeal);
