@@ -508,9 +508,9 @@ BENCHMARK(BM_FindAll_Baseline)->Apply(sizes);
 
 namespace {
 const QSize kPicture = twipsRect(0, 0, 9375, 6495).size();
-}
 
-static void BM_PreviewPage(benchmark::State &state)
+// Pages of 25 lines of the Guest List of a full list, each `step` lines past the last.
+void previewPages(benchmark::State &state, int step)
 {
     const ListState list = bench::benchList(kMaxGuests);
     ReportSelection selection;
@@ -521,7 +521,6 @@ static void BM_PreviewPage(benchmark::State &state)
     PreviewSurface surface(kPicture);
     DrawingState drawing;
     computeLayout(surface, drawing, texts);
-    // A page not drawn before each time, as paging through the report shows them.
     int first = 1;
     for (auto _ : state) {
         if (first + 24 > report.lineCount)
@@ -532,8 +531,15 @@ static void BM_PreviewPage(benchmark::State &state)
                 drawLine(surface, drawing, report.line(i), texts);
             surface.finish();
         }));
-        first += 25;
+        first += step;
     }
+}
+} // namespace
+
+// A page not drawn before each time, as paging through the report shows them.
+static void BM_PreviewPage(benchmark::State &state)
+{
+    previewPages(state, 25);
 }
 BENCHMARK(BM_PreviewPage)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -541,27 +547,7 @@ BENCHMARK(BM_PreviewPage)->Unit(benchmark::kMicrosecond)->UseManualTime();
 // lines were on the last picture.
 static void BM_PreviewScrollLine(benchmark::State &state)
 {
-    const ListState list = bench::benchList(kMaxGuests);
-    ReportSelection selection;
-    selection.kind = ReportKind::GuestList;
-    ReportState report;
-    buildReport(list, selection, CalendarDate{2026, 12, 22}, report);
-    const ReportTexts texts{list.listHeading, report.title, report.date};
-    PreviewSurface surface(kPicture);
-    DrawingState drawing;
-    computeLayout(surface, drawing, texts);
-    int first = 1;
-    for (auto _ : state) {
-        if (first + 24 > report.lineCount)
-            first = 1;
-        state.SetIterationTime(timed([&] {
-            surface.clear();
-            for (int i = first; i < first + 25; ++i)
-                drawLine(surface, drawing, report.line(i), texts);
-            surface.finish();
-        }));
-        ++first;
-    }
+    previewPages(state, 1);
 }
 BENCHMARK(BM_PreviewScrollLine)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
