@@ -10,6 +10,7 @@
 #include "reports/ReportDrawing.h"
 #include "reports/SeatingReports.h"
 #include "support/SampleLists.h"
+#include "support/SampleReports.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -212,15 +213,9 @@ void TestPreviewSurface::reportPagesAsDrawnTextByText()
     QFETCH(double, ratio);
     GuestList list;
     test::fillEveryCharacterList(list);
-    ReportSelection selection;
-    selection.kind = ReportKind(kind);
-    if (isCardReport(selection.kind)) {
-        selection.firstTable = 89;
-        selection.lastTable = 99;
-    }
-    ReportState report;
-    buildReport(list.state(), selection, CalendarDate{2026, 12, 22}, report);
-    const ReportTexts texts{list.listHeading(), report.title, report.date};
+    const test::SampleReport sample = test::buildSampleReport(list, ReportKind(kind));
+    const ReportState &report = sample.report;
+    const ReportTexts &texts = sample.texts;
     QVERIFY(report.lineCount > 0);
 
     PreviewSurface preview(kPicture, ratio);
