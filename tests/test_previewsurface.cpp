@@ -6,9 +6,7 @@
 #include "platform/Look.h"
 #include "platform/Twips.h"
 #include "reports/PreviewSurface.h"
-#include "reports/ReportBuilder.h"
 #include "reports/ReportDrawing.h"
-#include "reports/SeatingReports.h"
 #include "support/SampleLists.h"
 #include "support/SampleReports.h"
 

@@ -7,9 +7,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintLoop.h"
 #include "printing/PrinterSurface.h"
-#include "reports/ReportBuilder.h"
 #include "reports/ReportDrawing.h"
-#include "reports/SeatingReports.h"
 #include "support/SampleLists.h"
 #include "support/SampleReports.h"
 
