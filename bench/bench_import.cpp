@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 using namespace corv;
@@ -107,16 +108,16 @@ static void BM_ImportStage(benchmark::State &state)
         case 1:
             benchmark::DoNotOptimize(planImport(empty, table, columns, ',', keepGoing).guests.size());
             break;
-        case 2: {
-            GuestList list;
-            EditHistory history(list);
-            applyImport(list, plan);
-            benchmark::DoNotOptimize(list.guestCount());
-            break;
-        }
         default: {
+            // The plan is handed over as the dialog hands it; its copy is not timed.
+            state.PauseTiming();
+            ImportPlan copy = plan;
             GuestList list;
-            applyImport(list, plan);
+            std::optional<EditHistory> history;
+            if (state.range(0) == 2)
+                history.emplace(list);
+            state.ResumeTiming();
+            applyImport(list, std::move(copy));
             benchmark::DoNotOptimize(list.guestCount());
         }
         }

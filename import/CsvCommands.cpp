@@ -56,7 +56,7 @@ void CsvCommands::importGuests()
     if (dialog.exec() != QDialog::Accepted)
         return;
     BusyCursor applying;
-    applyImport(list_, dialog.plan());
+    applyImport(list_, dialog.takePlan());
 }
 
 void CsvCommands::exportLists()

@@ -116,14 +116,14 @@ public:
         : list_(list), table_(table), columns_(columns), separator_(separator)
     {
         guestKeys_.reserve(list.guests().size() + table.rowCount());
-        plan_.guests.reserve(table.rowCount());
+        plan_.guests.reserve(table.rowCount(), table.rowCount() * size_t(kGuestLineWidth));
         for (std::string_view line : list.guests())
             guestKeys_.insertKeyOf(std::string_view(line).substr(0, kNameWidth));
         reserveKeys_.reserve(list.reserves().size() + size_t(kMaxReserves));
         for (std::string_view line : list.reserves())
             reserveKeys_.insertKeyOf(line);
         for (std::string_view line : list.meals())
-            meals_.emplace(comparisonKey(mealName(line)), Meal{mealName(line), mealCount(line), -1});
+            meals_.emplace(comparisonKey(mealName(line)), Meal{mealName(line), mealCount(line)});
         for (int t = 1; t <= kMaxTable; ++t)
             seated_[size_t(t)] = list.guestsAtTable(t);
         guests_ = list.guestCount();
@@ -150,7 +150,6 @@ private:
     struct Meal {
         std::string name; // the meal field, 20 characters
         int count = 0;
-        int field = -1; // into plan_.mealFields once a guest has it
     };
 
     std::string_view field(const CsvRow &row, int column) const
@@ -205,9 +204,7 @@ private:
 
     MealText &mealText(std::string_view text)
     {
-        uint32_t hash = 2166136261u;
-        for (char c : text)
-            hash = (hash ^ uint8_t(c)) * 16777619u;
+        const uint32_t hash = KeySet::hashText(text);
         int &slot = mealSlots_[hash % mealSlots_.size()];
         auto known = [&](MealText &m) -> MealText & {
             if (!m.meal)
@@ -290,6 +287,9 @@ private:
         std::vector<std::string> changes;
         if (name.data() != given.data() && name != given)
             changes.push_back(replaceArg(importtext::kNameTakenAs, std::string(name)));
+        // The key's place in the table is fetched while the row's other fields are read.
+        KeySet::makeKey(name, key_);
+        guestKeys_.prefetch(key_);
 
         int table = 0;
         Meal *meal = nullptr;
@@ -322,7 +322,6 @@ private:
             changes.push_back(importtext::kReserveHasNoSeat);
         }
 
-        KeySet::makeKey(name, key_);
         if (reserveKeys_.contains(key_))
             return refuse(index, kInReserveList);
         // Nothing after this refuses a guest: the name's key goes in as it is looked up.
@@ -339,19 +338,10 @@ private:
             ++guests_;
             if (table > 0)
                 ++seated_[size_t(table)];
-            int mealIndex = -1;
-            if (meal) {
+            if (meal)
                 ++meal->count;
-                if (meal->field < 0) {
-                    meal->field = int(plan_.mealFields.size());
-                    plan_.mealFields.push_back(meal->name);
-                }
-                mealIndex = meal->field;
-            }
-            PlannedGuest &planned = plan_.guests.emplace_back();
-            planned.name.assign(name.data(), name.size());
-            planned.meal = mealIndex;
-            planned.table = table;
+            writeGuestLine(plan_.guests.append(size_t(kGuestLineWidth)), name,
+                           meal ? std::string_view(meal->name) : std::string_view(), table);
         }
         if (!changes.empty())
             ++plan_.changedCount;
@@ -363,7 +353,7 @@ private:
     {
         ++mealsOnOffer_;
         plan_.newMeals.push_back(name);
-        return &meals_.emplace(comparisonKey(name), Meal{fitText(name, kMealWidth), 0, -1}).first->second;
+        return &meals_.emplace(comparisonKey(name), Meal{fitText(name, kMealWidth), 0}).first->second;
     }
 
     void planMealRow(int index, const CsvRow &row)

@@ -5,6 +5,7 @@
 
 #include "import/CsvTable.h"
 #include "import/ImportColumns.h"
+#include "model/LineList.h"
 
 #include <functional>
 #include <string>
@@ -13,12 +14,6 @@
 namespace corv {
 
 class GuestList;
-
-struct PlannedGuest {
-    std::string name; // as the name field would hold it: filtered, 3-30 characters
-    int meal = -1;    // into ImportPlan::mealFields; -1: no meal
-    int table = 0;
-};
 
 struct ImportNote {
     int row = 0;        // the row's number in the file
@@ -29,11 +24,10 @@ struct ImportNote {
 };
 
 struct ImportPlan {
-    std::vector<PlannedGuest> guests;
+    LineList guests; // the guests' lines as the list will hold them, in file order
     std::vector<std::string> reserves;
-    std::vector<std::string> newMeals;   // meals not on offer yet, in the order first named
-    std::vector<std::string> mealFields; // the meal fields (20 characters) the guests' lines get
-    std::vector<ImportNote> notes;       // refused and changed rows, in file order
+    std::vector<std::string> newMeals; // meals not on offer yet, in the order first named
+    std::vector<ImportNote> notes;     // refused and changed rows, in file order
     int refusedCount = 0;
     int changedCount = 0;
     int mealRows = 0; // rows that put a meal on offer, accepted

@@ -56,29 +56,39 @@ void countFromLines(ListState &s)
     for (int t = 1; t <= kTableRecords; ++t)
         s.table(t)[0] = 0;
     std::vector<int> served(s.meals.size(), 0);
-    // The first eight characters of each meal field tell the meals apart at once,
-    // mostly; the whole field is compared only where they agree.
-    auto head = [](std::string_view field) {
-        uint64_t h = 0;
-        std::memcpy(&h, field.data(), std::min<size_t>(field.size(), 8));
-        return h;
+    // A meal field is compared as two words and a half: a long list names the
+    // same few meals again and again.
+    struct Field {
+        uint64_t a = 0, b = 0;
+        uint32_t c = 0;
+        bool operator==(const Field &o) const { return a == o.a && b == o.b && c == o.c; }
     };
-    std::vector<std::string_view> fields;
-    std::vector<uint64_t> heads;
+    static_assert(kMealWidth == 20);
+    auto fieldOf = [](const char *p) {
+        Field f;
+        std::memcpy(&f.a, p, 8);
+        std::memcpy(&f.b, p + 8, 8);
+        std::memcpy(&f.c, p + 16, 4);
+        return f;
+    };
+    std::vector<Field> fields;
     for (std::string_view m : s.meals) {
-        fields.push_back(std::string_view(m).substr(0, kMealWidth));
-        heads.push_back(head(fields.back()));
+        const std::string name = mealName(m);
+        fields.push_back(fieldOf(name.data()));
     }
     for (size_t p = 0; p < s.guests.size(); ++p) {
         const std::string_view line = s.guests[p];
-        const std::string_view meal = line.substr(std::min<size_t>(line.size(), kMealColumn), kMealWidth);
-        if (isBlank(meal)) {
+        // A line of full width holds its meal field whole; a shorter one is padded.
+        // A field whose first character is no blank is no blank field.
+        const std::string meal = line.size() >= size_t(kGuestLineWidth) ? std::string() : guestMeal(line);
+        const char *field = meal.empty() ? line.data() + kMealColumn : meal.data();
+        if (field[0] == ' ' && isBlank(std::string_view(field, size_t(kMealWidth)))) {
             ++s.guestsWithoutMeal;
         } else {
             ++s.guestsWithMeal;
-            const uint64_t h = head(meal);
+            const Field f = fieldOf(field);
             for (size_t m = 0; m < fields.size(); ++m) {
-                if (heads[m] == h && fields[m] == meal) {
+                if (fields[m] == f) {
                     ++served[m];
                     break;
                 }
@@ -103,7 +113,7 @@ void countFromLines(ListState &s)
 
 } // namespace
 
-void applyImport(GuestList &list, const ImportPlan &plan)
+void applyImport(GuestList &list, ImportPlan &&plan)
 {
     if (plan.empty())
         return;
@@ -114,14 +124,8 @@ void applyImport(GuestList &list, const ImportPlan &plan)
         meals.push_back(makeMealLine(meal, 0));
     mergeIn(state.meals, std::move(meals));
 
-    LineList guests;
-    guests.reserve(plan.guests.size(), plan.guests.size() * size_t(kGuestLineWidth));
-    std::string line;
-    for (const PlannedGuest &g : plan.guests) {
-        writeGuestLine(line, g.name, g.meal < 0 ? std::string_view() : plan.mealFields[size_t(g.meal)], g.table);
-        guests.push_back(line);
-    }
-    mergeIn(state.guests, std::move(guests));
+    const int added = int(plan.guests.size() + plan.reserves.size());
+    mergeIn(state.guests, std::move(plan.guests));
 
     LineList reserves;
     for (std::string_view name : plan.reserves)
@@ -130,8 +134,13 @@ void applyImport(GuestList &list, const ImportPlan &plan)
 
     countFromLines(state);
     // One step of the history: undo takes the whole import back.
-    StepGuard step(list.history(), stepname::importGuests(int(plan.guests.size() + plan.reserves.size())));
+    StepGuard step(list.history(), stepname::importGuests(added));
     list.replaceLines(std::move(state));
+}
+
+void applyImport(GuestList &list, const ImportPlan &plan)
+{
+    applyImport(list, ImportPlan(plan));
 }
 
 } // namespace corv

@@ -10,6 +10,8 @@ struct ImportPlan;
 // counters, meal counts and table index are counted once for the whole list,
 // so a long import costs about what opening a list of that size costs. The plan
 // must have been made against the list as it stands.
+void applyImport(GuestList &list, ImportPlan &&plan);
+// The same, the plan kept: its lines are copied.
 void applyImport(GuestList &list, const ImportPlan &plan);
 
 } // namespace corv

@@ -19,29 +19,53 @@ constexpr std::array<char, 256> kFold = [] {
     return fold;
 }();
 
-// Eight characters at a time: a key is short, and one multiply per word beats one per character.
-uint32_t hashOf(std::string_view s)
+uint64_t load8(const char *p)
 {
-    constexpr uint64_t k = 0xff51afd7ed558ccdull;
-    uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
-    size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        h = (h ^ w) * k;
-        h ^= h >> 32;
-    }
-    uint64_t tail = 0;
-    for (size_t shift = 0; i < s.size(); ++i, shift += 8)
-        tail |= uint64_t(uint8_t(s[i])) << shift;
-    h = (h ^ tail) * k;
-    h ^= h >> 29;
-    h *= 0xc4ceb9fe1a85ec53ull;
-    h ^= h >> 32;
-    return uint32_t(h);
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+uint64_t load4(const char *p)
+{
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// One wide multiply folds two words together.
+uint64_t mix(uint64_t a, uint64_t b)
+{
+    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+    return uint64_t(r) ^ uint64_t(r >> 64);
 }
 
 } // namespace
+
+uint32_t KeySet::hashText(std::string_view text)
+{
+    // Short texts (most keys and meals) are read as two overlapping words, with
+    // no loop over their characters.
+    constexpr uint64_t kSeed = 0x9e3779b97f4a7c15ull;
+    constexpr uint64_t kOdd = 0xff51afd7ed558ccdull;
+    const char *p = text.data();
+    const size_t n = text.size();
+    uint64_t a = 0;
+    uint64_t b = 0;
+    if (n >= 8) {
+        uint64_t h = kSeed;
+        for (size_t i = 0; i + 8 < n; i += 8)
+            h = mix(h ^ load8(p + i), kOdd);
+        a = load8(p + n - 8);
+        b = h;
+    } else if (n >= 4) {
+        a = load4(p);
+        b = load4(p + n - 4);
+    } else if (n > 0) {
+        a = uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[n >> 1])) << 8 | uint8_t(p[n - 1]);
+    }
+    return uint32_t(mix(a ^ kOdd, b ^ kSeed ^ n));
+}
 
 void KeySet::makeKey(std::string_view text, Key &key)
 {
@@ -56,7 +80,7 @@ void KeySet::makeKey(std::string_view text, Key &key)
         to += folded != 0;
     }
     out.resize(size_t(to - out.data()));
-    key.hash = hashOf(out);
+    key.hash = hashText(out);
 }
 
 void KeySet::reserve(size_t expected)

@@ -21,7 +21,15 @@ public:
         uint32_t hash = 0;
     };
     static void makeKey(std::string_view text, Key &out);
+    // The hash a key gets, for any text.
+    static uint32_t hashText(std::string_view text);
 
+    // Brings the key's first slot into the cache ahead of a lookup.
+    void prefetch(const Key &key) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[key.hash & (slots_.size() - 1)]);
+    }
     bool contains(const Key &key) const;
     void insert(const Key &key);
     // Inserts the key unless it is there; true when it was new. One lookup

@@ -36,6 +36,8 @@ public:
     QString readError() const { return QString::fromStdString(reader_.errorString()); }
     // The plan Import accepted (or the one shown).
     const ImportPlan &plan() const { return plan_; }
+    // The plan handed over, once the dialog is done with it.
+    ImportPlan takePlan() { return std::move(plan_); }
     const ImportColumns &columns() const { return columns_; }
     // The plan's summary as shown above the list of rows.
     QString planText() const;

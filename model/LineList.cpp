@@ -57,38 +57,44 @@ void LineList::reserve(size_t lines, size_t characters)
     }
 }
 
-LineList::Slot LineList::allocate(size_t length)
+void LineList::newBlock(size_t length)
 {
-    if (length == 0)
-        return {0, 0, 0, 0};
-    if (lastSize_ - lastUsed_ < length) {
-        const size_t size = std::max(kBlock, length);
-        blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
-        lastSize_ = size;
-        lastUsed_ = 0;
+    const size_t size = std::max(kBlock, length);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
+    lastSize_ = size;
+    lastUsed_ = 0;
+}
+
+uint32_t LineList::emptySlot(size_t length)
+{
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+        if (slots_[slot].room < length)
+            slots_[slot] = allocate(length);
+    } else {
+        slot = uint32_t(slots_.size());
+        slots_.push_back(allocate(length));
     }
-    const Slot s{uint32_t(blocks_.size() - 1), uint32_t(lastUsed_), uint16_t(length), uint16_t(length)};
-    lastUsed_ += length;
-    return s;
+    slots_[slot].length = uint16_t(length);
+    return slot;
 }
 
 uint32_t LineList::newSlot(std::string_view line)
 {
     line = line.substr(0, std::min(line.size(), kMaxLine));
-    uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-        if (slots_[slot].room < line.size())
-            slots_[slot] = allocate(line.size());
-    } else {
-        slot = uint32_t(slots_.size());
-        slots_.push_back(allocate(line.size()));
-    }
-    slots_[slot].length = uint16_t(line.size());
+    const uint32_t slot = emptySlot(line.size());
     if (!line.empty())
         std::memmove(place(slot), line.data(), line.size());
     return slot;
+}
+
+char *LineList::append(size_t length)
+{
+    const uint32_t slot = emptySlot(std::min(length, kMaxLine));
+    order_.push_back(slot);
+    return place(slot);
 }
 
 void LineList::insert(size_t position, std::string_view line)

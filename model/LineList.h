@@ -87,6 +87,9 @@ public:
     void assign(size_t n, std::string_view line);
     void clear();
     void push_back(std::string_view line) { insert(size(), line); }
+    // Adds a line of `length` characters at the end and gives the place of its
+    // text, to be written before the list changes again: a line made in place.
+    char *append(size_t length);
     void insert(size_t position, std::string_view line);
     void insert(const_iterator at, std::string_view line) { insert(size_t(at.position()), line); }
     void erase(size_t position) { erase(begin() + std::ptrdiff_t(position), begin() + std::ptrdiff_t(position) + 1); }
@@ -125,9 +128,22 @@ private:
         return s.length ? std::string_view(blocks_[s.block].get() + s.offset, s.length) : std::string_view();
     }
     char *place(uint32_t slot) { return blocks_[slots_[slot].block].get() + slots_[slot].offset; }
-    // Room for a line of `length` characters at the end of the text.
-    Slot allocate(size_t length);
+    // Room for a line of `length` characters at the end of the text. Inline: it
+    // runs for every line read, and a slot made here goes straight into its place.
+    Slot allocate(size_t length)
+    {
+        if (length == 0)
+            return {0, 0, 0, 0};
+        if (lastSize_ - lastUsed_ < length)
+            newBlock(length);
+        const Slot s{uint32_t(blocks_.size() - 1), uint32_t(lastUsed_), uint16_t(length), uint16_t(length)};
+        lastUsed_ += length;
+        return s;
+    }
+    void newBlock(size_t length);
     uint32_t newSlot(std::string_view line);
+    // A slot with room for `length` characters, its length set, its text unwritten.
+    uint32_t emptySlot(size_t length);
 
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t lastUsed_ = kBlock; // characters used in the last block

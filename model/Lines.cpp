@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace corv {
 
@@ -97,7 +99,15 @@ std::string comparisonKey(std::string_view text)
 int compareLines(std::string_view a, std::string_view b)
 {
     size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
+    // Bytes that are equal are equal folded: skip a shared start eight at a time.
+    size_t i = 0;
+    for (uint64_t wa, wb; i + 8 <= n; i += 8) {
+        std::memcpy(&wa, a.data() + i, 8);
+        std::memcpy(&wb, b.data() + i, 8);
+        if (wa != wb)
+            break;
+    }
+    for (; i < n; ++i) {
         auto fa = static_cast<unsigned char>(foldAscii(a[i]));
         auto fb = static_cast<unsigned char>(foldAscii(b[i]));
         if (fa != fb)
@@ -121,7 +131,10 @@ std::string guestMeal(std::string_view guestLine)
 
 int guestTable(std::string_view guestLine)
 {
-    return int(leadingNumber(column(guestLine, kTableColumn, 2)));
+    // Read in place: this runs for every line whenever a list's counts are made.
+    if (guestLine.size() <= size_t(kTableColumn))
+        return 0;
+    return int(leadingNumber(guestLine.substr(size_t(kTableColumn), 2)));
 }
 
 std::string mealName(std::string_view mealLine)
@@ -134,16 +147,6 @@ int mealCount(std::string_view mealLine)
     return int(leadingNumber(column(mealLine, kMealCountColumn, 4)));
 }
 
-namespace {
-// Appends text cut or blank-padded to width, without a text of its own.
-void appendFitted(std::string &out, std::string_view text, size_t width)
-{
-    const size_t n = std::min(text.size(), width);
-    out.append(text.data(), n);
-    out.append(width - n, ' ');
-}
-} // namespace
-
 std::string makeGuestLine(std::string_view name, std::string_view mealField, int table)
 {
     std::string line;
@@ -153,17 +156,24 @@ std::string makeGuestLine(std::string_view name, std::string_view mealField, int
 
 void writeGuestLine(std::string &line, std::string_view name, std::string_view mealField, int table)
 {
-    line.clear();
-    line.reserve(size_t(kGuestLineWidth));
-    appendFitted(line, name, kNameWidth);
-    line.append(3, ' ');
-    appendFitted(line, mealField, kMealWidth);
-    line.append(3, ' ');
+    line.resize(size_t(kGuestLineWidth));
+    writeGuestLine(line.data(), name, mealField, table);
+}
+
+void writeGuestLine(char *out, std::string_view name, std::string_view mealField, int table)
+{
+    std::memset(out, ' ', size_t(kGuestLineWidth));
+    if (!name.empty())
+        std::memcpy(out, name.data(), std::min(name.size(), size_t(kNameWidth)));
+    if (!mealField.empty())
+        std::memcpy(out + kMealColumn, mealField.data(), std::min(mealField.size(), size_t(kMealWidth)));
+    char *field = out + kTableColumn;
     if (table > 0 && table < 100) {
-        line += table < 10 ? ' ' : char('0' + table / 10);
-        line += char('0' + table % 10);
-    } else {
-        line += table > 0 ? rightAlign(table, 2) : std::string("  ");
+        field[0] = table < 10 ? ' ' : char('0' + table / 10);
+        field[1] = char('0' + table % 10);
+    } else if (table > 0) {
+        const std::string digits = rightAlign(table, 2);
+        std::memcpy(field, digits.data(), 2);
     }
 }
 

@@ -56,6 +56,8 @@ int mealCount(std::string_view mealLine);          // value of columns 22-25
 std::string makeGuestLine(std::string_view name, std::string_view mealField, int table);
 // The same line written into `out`, whose room is reused: many lines, one allocation.
 void writeGuestLine(std::string &out, std::string_view name, std::string_view mealField, int table);
+// The same line written over kGuestLineWidth characters at `out`.
+void writeGuestLine(char *out, std::string_view name, std::string_view mealField, int table);
 std::string makeReserveLine(std::string_view name);
 std::string makeMealLine(std::string_view name, int count);
 

@@ -12,11 +12,15 @@ void ListJournal::op(Op o)
 void ListJournal::number(int value)
 {
     auto z = uint32_t((uint32_t(value) << 1) ^ uint32_t(value >> 31));
+    // Made aside and appended at once: a long step writes many numbers.
+    char bytes[5];
+    size_t n = 0;
     while (z >= 0x80) {
-        bytes_.push_back(char((z & 0x7f) | 0x80));
+        bytes[n++] = char((z & 0x7f) | 0x80);
         z >>= 7;
     }
-    bytes_.push_back(char(z));
+    bytes[n++] = char(z);
+    bytes_.append(bytes, n);
 }
 
 void ListJournal::text(std::string_view t)
@@ -128,10 +132,24 @@ void ListJournal::splice(ListKind kind, const std::vector<std::pair<int, std::st
     for (const auto *lines : {&erased, &inserted}) {
         number(int(lines->size()));
         const bool texts = !inListOnly || lines == &erased;
-        for (const auto &[position, t] : *lines) {
-            number(position);
-            if (texts)
+        if (texts) {
+            for (const auto &[position, t] : *lines) {
+                number(position);
                 text(t);
+            }
+            continue;
+        }
+        // Positions alone go as runs, each its gap from the last run and its
+        // length: lines brought in together mostly stand together.
+        int next = 0;
+        for (size_t i = 0; i < lines->size();) {
+            size_t end = i + 1;
+            while (end < lines->size() && (*lines)[end].first == (*lines)[end - 1].first + 1)
+                ++end;
+            number((*lines)[i].first - next);
+            number(int(end - i));
+            next = (*lines)[end - 1].first + 1;
+            i = end;
         }
     }
 }
@@ -249,11 +267,24 @@ std::vector<ListJournal::Change> ListJournal::changes() const
                 const int n = readNumber();
                 lines->reserve(size_t(n));
                 const bool texts = c.kept < 0 || lines == &c.erased;
-                for (int i = 0; i < n; ++i) {
-                    const int position = readNumber();
-                    lines->emplace_back(position, texts  ? readText()
-                                                  : kept ? kept_->texts[size_t(c.kept)][size_t(i)]
-                                                         : std::string_view());
+                if (texts) {
+                    for (int i = 0; i < n; ++i) {
+                        const int position = readNumber();
+                        lines->emplace_back(position, readText());
+                    }
+                    continue;
+                }
+                int next = 0;
+                while (int(lines->size()) < n) {
+                    const int first = next + readNumber();
+                    const int length = readNumber();
+                    if (length <= 0)
+                        break;
+                    for (int k = 0; k < length; ++k) {
+                        const size_t i = lines->size();
+                        lines->emplace_back(first + k, kept ? kept_->texts[size_t(c.kept)][i] : std::string_view());
+                    }
+                    next = first + length;
                 }
             }
             break;

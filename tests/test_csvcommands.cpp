@@ -204,7 +204,7 @@ void TestCsvCommands::separatorAndHeaderCanBeChanged()
     separator->setCurrentIndex(separator->findData(int(',')));
     QCOMPARE(dialog.plan().newMeals.size(), size_t(0));
     QCOMPARE(dialog.plan().refusedCount, 0);
-    QCOMPARE(q(dialog.plan().guests[0].name), QStringLiteral("Ann LeeFish"));
+    QCOMPARE(q(trimmed(guestName(dialog.plan().guests[0]))), QStringLiteral("Ann LeeFish"));
 
     separator->setCurrentIndex(separator->findData(int(';')));
     auto *header = child<QCheckBox>(&dialog, "iHeader");
@@ -213,7 +213,7 @@ void TestCsvCommands::separatorAndHeaderCanBeChanged()
     // The header row is now a guest named Name with the meal Meal.
     QCOMPARE(dialog.plan().dataRows, 3);
     QCOMPARE(dialog.plan().guests.size(), size_t(3));
-    QCOMPARE(q(dialog.plan().guests[0].name), QStringLiteral("Name"));
+    QCOMPARE(q(trimmed(guestName(dialog.plan().guests[0]))), QStringLiteral("Name"));
 
     auto *import = child<QPushButton>(&dialog, "iImport");
     QVERIFY(import->isEnabled());

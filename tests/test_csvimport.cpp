@@ -305,6 +305,11 @@ void TestCsvImport::rules_data()
         << QByteArray("Ann Lee,fish,,\nBo Wu,Crème brûlée,,\nCy Dee,creme-brulee,,\n")
         << QStringList{"g:Ann Lee|Fish|0", "g:Bo Wu|Creme brulee|0", "g:Cy Dee|Creme brulee|0"}
         << QStringList{"3: Meal taken as \"Creme brulee\""};
+    QTest::newRow("meals alike but for their last letter")
+        << QByteArray("Ann Lee,Roast Chicken Plated,,\nBo Wu,Roast Chicken Plater,,\nCy Dee,Roast Chicken Plated,,\n")
+        << QStringList{"g:Ann Lee|Roast Chicken Plated|0", "g:Bo Wu|Roast Chicken Plater|0",
+                       "g:Cy Dee|Roast Chicken Plated|0"}
+        << QStringList{};
     QTest::newRow("meal rows") << QByteArray(",Vegan,,Meal\n,Fish,,meal\n,Ok,,Meal\n") << QStringList{"m:Vegan"}
                                << QStringList{"3! Meal Is Allready In The Meal List",
                                               "4! Meal Must Be 3 To 20 Characters"};

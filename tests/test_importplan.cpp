@@ -244,10 +244,10 @@ private:
 QStringList describe(const ImportPlan &plan)
 {
     QStringList out;
-    for (const PlannedGuest &g : plan.guests)
+    for (std::string_view g : plan.guests)
         out << QStringLiteral("guest %1|%2|%3")
-                   .arg(q(g.name), g.meal < 0 ? QString() : q(plan.mealFields.at(size_t(g.meal))))
-                   .arg(g.table);
+                   .arg(q(trimmed(guestName(g))), isBlank(guestMeal(g)) ? QString() : q(guestMeal(g)))
+                   .arg(guestTable(g));
     for (const std::string &r : plan.reserves)
         out << QStringLiteral("reserve %1").arg(q(r));
     for (const std::string &m : plan.newMeals)

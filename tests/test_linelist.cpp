@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <random>
 #include <string>
@@ -48,7 +49,12 @@ void TestLineList::editsMatchAVector()
         if (op < 4 && (grow || op < 2)) {
             const size_t at = pick(plain.size() + 1);
             const std::string l = line();
-            list.insert(at, l);
+            if (at == plain.size() && pick(2)) {
+                // Made in place at the end, into an erased line's room when there is one.
+                std::memcpy(list.append(l.size()), l.data(), l.size());
+            } else {
+                list.insert(at, l);
+            }
             plain.insert(plain.begin() + long(at), l);
         } else if (op < 7 && !plain.empty()) {
             const size_t at = pick(plain.size());
