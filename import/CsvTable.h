@@ -3,6 +3,8 @@
 // one per field.
 #pragma once
 
+#include "model/ShortCopy.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -70,18 +72,7 @@ public:
         const size_t n = text.size();
         if (n > text_.size() - used_)
             text_.resize(std::max(text_.size() * 2, used_ + n));
-        char *to = text_.data() + used_;
-        const char *from = text.data();
-        // Fields are short: two overlapping fixed-size copies instead of a call.
-        if (n >= 8 && n <= 16) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + n - 8, from + n - 8, 8);
-        } else if (n >= 4 && n < 8) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + n - 4, from + n - 4, 4);
-        } else if (n > 0) {
-            std::memcpy(to, from, n);
-        }
+        copyShort(text_.data() + used_, text.data(), n);
         used_ += n;
         starts_.push_back(uint32_t(used_));
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 namespace corv {
 
@@ -69,15 +70,16 @@ uint32_t KeySet::hashText(std::string_view text)
 
 void KeySet::makeKey(std::string_view text, Key &key)
 {
-    // The same characters comparisonKey keeps, folded the same way; a character
-    // dropped is written over by the next.
+    // The same characters comparisonKey keeps, folded the same way. A branch,
+    // not a computed step: names drop few characters, so it is well guessed and
+    // each store need not wait for the one before.
     std::string &out = key.text;
     out.resize(text.size());
     char *to = out.data();
     for (char c : text) {
         const char folded = kFold[uint8_t(c)];
-        *to = folded;
-        to += folded != 0;
+        if (folded)
+            *to++ = folded;
     }
     out.resize(size_t(to - out.data()));
     key.hash = hashText(out);
@@ -91,26 +93,29 @@ void KeySet::reserve(size_t expected)
     while (n < expected * 2)
         n *= 2;
     if (n > slots_.size()) {
-        std::vector<uint64_t> old(n, 0);
-        old.swap(slots_);
-        for (const uint64_t slot : old) {
-            if (slot)
-                slots_[find({}, uint32_t(slot >> 32), true)] = slot;
+        slots_.assign(n, 0);
+        const size_t mask = n - 1;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            size_t at = entries_[i].hash & mask;
+            while (slots_[at])
+                at = (at + 1) & mask;
+            slots_[at] = slotOf(entries_[i].hash, i);
         }
     }
 }
 
-size_t KeySet::find(std::string_view key, uint32_t hash, bool emptyOnly) const
+size_t KeySet::find(std::string_view key, uint32_t hash) const
 {
     const size_t mask = slots_.size() - 1;
+    const uint32_t tag = hash & kTagMask;
     for (size_t s = hash & mask;; s = (s + 1) & mask) {
-        const uint64_t slot = slots_[s];
+        const uint32_t slot = slots_[s];
         if (!slot)
             return s;
-        if (emptyOnly || uint32_t(slot >> 32) != hash)
+        if ((slot & kTagMask) != tag)
             continue;
-        const Entry &entry = entries_[uint32_t(slot) - 1];
-        if (std::string_view(keys_).substr(entry.offset, entry.size) == key)
+        const Entry &entry = entries_[(slot & kEntryMask) - 1];
+        if (entry.hash == hash && std::string_view(keys_).substr(entry.offset, entry.size) == key)
             return s;
     }
 }
@@ -137,9 +142,11 @@ bool KeySet::insertNew(const Key &key)
     const size_t s = find(key.text, key.hash);
     if (slots_[s])
         return false;
-    entries_.push_back(Entry{uint32_t(keys_.size()), uint32_t(key.text.size())});
+    if (entries_.size() >= kEntryMask)
+        throw std::length_error("KeySet holds at most 16777214 keys");
+    entries_.push_back(Entry{uint32_t(keys_.size()), uint32_t(key.text.size()), key.hash});
     keys_ += key.text;
-    slots_[s] = uint64_t(key.hash) << 32 | uint32_t(entries_.size());
+    slots_[s] = slotOf(key.hash, entries_.size() - 1);
     return true;
 }
 

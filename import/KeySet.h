@@ -43,18 +43,22 @@ private:
     struct Entry {
         uint32_t offset; // into keys_
         uint32_t size;
+        uint32_t hash;
     };
 
-    // The slot holding the key, or the empty slot where it would go (with
-    // emptyOnly, the first empty slot for the hash: rehashing).
-    size_t find(std::string_view key, uint32_t hash, bool emptyOnly = false) const;
+    // A slot holds a few bits of the hash above the entry + 1 (0: empty), in four
+    // bytes: the table of a full guest list stays small enough for the cache.
+    static constexpr uint32_t kEntryMask = 0x00ffffff;
+    static constexpr uint32_t kTagMask = ~kEntryMask;
+    static uint32_t slotOf(uint32_t hash, size_t entry) { return (hash & kTagMask) | uint32_t(entry + 1); }
+
+    // The slot holding the key, or the empty slot where it would go.
+    size_t find(std::string_view key, uint32_t hash) const;
     void grow();
 
     std::string keys_; // every key, one after another
     std::vector<Entry> entries_;
-    // The hash above, entry + 1 below (0 for an empty slot), so that most probes
-    // never leave this table; a power of two long.
-    std::vector<uint64_t> slots_;
+    std::vector<uint32_t> slots_; // a power of two long
     Key scratch_;
 };
 

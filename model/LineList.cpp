@@ -90,11 +90,12 @@ uint32_t LineList::newSlot(std::string_view line)
     return slot;
 }
 
-char *LineList::append(size_t length)
+char *LineList::appendSlow(size_t length)
 {
     const uint32_t slot = emptySlot(std::min(length, kMaxLine));
     order_.push_back(slot);
-    return place(slot);
+    // An empty line has no place of its own.
+    return slots_[slot].length ? place(slot) : nullptr;
 }
 
 void LineList::insert(size_t position, std::string_view line)

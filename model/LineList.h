@@ -89,7 +89,16 @@ public:
     void push_back(std::string_view line) { insert(size(), line); }
     // Adds a line of `length` characters at the end and gives the place of its
     // text, to be written before the list changes again: a line made in place.
-    char *append(size_t length);
+    // An empty line gives no place.
+    char *append(size_t length)
+    {
+        if (!free_.empty() || length == 0 || length > kMaxLine)
+            return appendSlow(length);
+        // Inline for the common case, a new line at the end of the text.
+        slots_.push_back(allocate(length));
+        order_.push_back(uint32_t(slots_.size() - 1));
+        return place(order_.back());
+    }
     void insert(size_t position, std::string_view line);
     void insert(const_iterator at, std::string_view line) { insert(size_t(at.position()), line); }
     void erase(size_t position) { erase(begin() + std::ptrdiff_t(position), begin() + std::ptrdiff_t(position) + 1); }
@@ -144,6 +153,7 @@ private:
     uint32_t newSlot(std::string_view line);
     // A slot with room for `length` characters, its length set, its text unwritten.
     uint32_t emptySlot(size_t length);
+    char *appendSlow(size_t length);
 
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t lastUsed_ = kBlock; // characters used in the last block

@@ -1,5 +1,7 @@
 #include "model/Lines.h"
 
+#include "model/ShortCopy.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -163,10 +165,8 @@ void writeGuestLine(std::string &line, std::string_view name, std::string_view m
 void writeGuestLine(char *out, std::string_view name, std::string_view mealField, int table)
 {
     std::memset(out, ' ', size_t(kGuestLineWidth));
-    if (!name.empty())
-        std::memcpy(out, name.data(), std::min(name.size(), size_t(kNameWidth)));
-    if (!mealField.empty())
-        std::memcpy(out + kMealColumn, mealField.data(), std::min(mealField.size(), size_t(kMealWidth)));
+    copyShort(out, name.data(), std::min(name.size(), size_t(kNameWidth)));
+    copyShort(out + kMealColumn, mealField.data(), std::min(mealField.size(), size_t(kMealWidth)));
     char *field = out + kTableColumn;
     if (table > 0 && table < 100) {
         field[0] = table < 10 ? ' ' : char('0' + table / 10);
