@@ -5,12 +5,14 @@
 #include "import/PlainLetters.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
+#include "model/ShortCopy.h"
 #include "ui/entry/EntryTexts.h"
 #include "ui/entry/NameKeyFilter.h"
 #include "ui/entry/TableText.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace corv {
@@ -73,8 +75,12 @@ private:
 
 // True when the key filter would keep every character: letters, digits and
 // single separators, no blank at either end (the common case, taken quickly).
-bool typesAsItIs(std::string_view text, const KeyKinds &kinds)
+// The text's comparison key is made on the same walk.
+bool typesAsItIs(std::string_view text, const KeyKinds &kinds, KeySet::Key &key)
 {
+    std::string &out = key.text;
+    out.resize(text.size());
+    char *to = out.data();
     bool afterSeparator = true;
     for (char c : text) {
         const KeyKinds::Kind kind = kinds[c];
@@ -85,8 +91,40 @@ bool typesAsItIs(std::string_view text, const KeyKinds &kinds)
         } else {
             return false;
         }
+        const char kept = KeySet::keyChar(c);
+        if (kept)
+            *to++ = kept;
     }
-    return !afterSeparator || text.empty();
+    if (afterSeparator && !text.empty())
+        return false;
+    out.resize(size_t(to - out.data()));
+    KeySet::hashKey(key);
+    return true;
+}
+
+// A short text packed into two words, zero after its end, so that it is told
+// apart and hashed without a call; a longer one is told by its hash and then
+// compared whole.
+struct Packed {
+    uint64_t a = 0, b = 0;
+    size_t size = 0;
+    bool operator==(const Packed &) const = default;
+    static constexpr size_t kWhole = 16;
+};
+
+Packed packed(std::string_view text)
+{
+    Packed p;
+    p.size = text.size();
+    if (text.size() <= Packed::kWhole) {
+        char words[Packed::kWhole] = {};
+        copyShort(words, text.data(), text.size());
+        std::memcpy(&p.a, words, 8);
+        std::memcpy(&p.b, words + 8, 8);
+    } else {
+        p.a = KeySet::hashText(text);
+    }
+    return p;
 }
 
 enum class Target { Guest, Reserve, Meal, Unknown };
@@ -183,19 +221,21 @@ private:
     // The text as the field would hold it had it been typed: plain letters, then
     // the key filter, leading and trailing blanks dropped.
     // A view of `text` itself when typing keeps it whole, else of `out`.
-    std::string_view typed(std::string_view text, char list, std::string &out) const
+    // The key of what it gives is in `key`.
+    std::string_view typed(std::string_view text, char list, std::string &out, KeySet::Key &key) const
     {
-        if (typesAsItIs(text, list == 'g' ? guestKinds_ : (list == 'r' ? reserveKinds_ : mealKinds_)))
+        if (typesAsItIs(text, list == 'g' ? guestKinds_ : (list == 'r' ? reserveKinds_ : mealKinds_), key))
             return text;
         const std::string plain = letters_.plain(text);
         out = trimmed(NameKeyFilter(list).filterInsertion({}, plain, {}));
+        KeySet::makeKey(out, key);
         return out;
     }
 
     // A meal text as typed and the meal it names, worked out once for each
     // distinct text: a long list names the same few meals again and again.
     struct MealText {
-        uint32_t hash = 0; // of text, to pass over the others quickly
+        Packed packed; // of text
         std::string text;
         std::string name; // as typed
         std::string key;
@@ -204,27 +244,30 @@ private:
 
     MealText &mealText(std::string_view text)
     {
-        const uint32_t hash = KeySet::hashText(text);
-        int &slot = mealSlots_[hash % mealSlots_.size()];
+        const Packed p = packed(text);
+        const uint64_t mixed = (p.a ^ (p.b * 0x9e3779b97f4a7c15ull) ^ p.size) * 0xff51afd7ed558ccdull;
+        int &slot = mealSlots_[size_t(mixed >> 58)];
+        auto same = [&](const MealText &m) { return m.packed == p && (p.size <= Packed::kWhole || m.text == text); };
         auto known = [&](MealText &m) -> MealText & {
             if (!m.meal)
                 m.meal = findMeal(m.key);
             return m;
         };
-        if (slot >= 0 && mealTexts_[size_t(slot)].hash == hash && mealTexts_[size_t(slot)].text == text)
+        if (slot >= 0 && same(mealTexts_[size_t(slot)]))
             return known(mealTexts_[size_t(slot)]);
         for (size_t i = 0; i < mealTexts_.size(); ++i) {
-            if (mealTexts_[i].hash == hash && mealTexts_[i].text == text) {
+            if (same(mealTexts_[i])) {
                 slot = int(i);
                 return known(mealTexts_[i]);
             }
         }
         std::string buffer;
+        KeySet::Key key;
         MealText m;
-        m.hash = hash;
+        m.packed = p;
         m.text = std::string(text);
-        m.name = std::string(typed(text, 'm', buffer));
-        m.key = comparisonKey(m.name);
+        m.name = std::string(typed(text, 'm', buffer, key));
+        m.key = key.text;
         m.meal = findMeal(m.key);
         // A file naming many different meals is refused after ten; keep the cache small.
         if (mealTexts_.size() >= 32) {
@@ -280,7 +323,7 @@ private:
             return refuse(index, importtext::kReserveListFull);
 
         const std::string_view given = nameText(row, joined_);
-        const std::string_view name = typed(given, guest ? 'g' : 'r', typedName_);
+        const std::string_view name = typed(given, guest ? 'g' : 'r', typedName_, key_);
         if (name.size() < 3 || name.size() > size_t(kNameWidth))
             return refuse(index, kNameLength);
 
@@ -288,7 +331,6 @@ private:
         if (name.data() != given.data() && name != given)
             changes.push_back(replaceArg(importtext::kNameTakenAs, std::string(name)));
         // The key's place in the table is fetched while the row's other fields are read.
-        KeySet::makeKey(name, key_);
         guestKeys_.prefetch(key_);
 
         int table = 0;
@@ -360,7 +402,7 @@ private:
     {
         using namespace entrytext;
         const std::string_view given = field(row, columns_.meal);
-        const std::string name(typed(given, 'm', typedName_));
+        const std::string name(typed(given, 'm', typedName_, key_));
         if (name.size() < 3 || name.size() > size_t(kMealWidth))
             return refuse(index, kMealLength);
         if (meals_.count(comparisonKey(name)))
@@ -390,7 +432,7 @@ private:
     const KeyKinds guestKinds_{'g'};
     const KeyKinds reserveKinds_{'r'};
     const KeyKinds mealKinds_{'m'};
-    std::array<int, 64> mealSlots_;               // a meal text's hash, low bits: its place in mealTexts_, or -1
+    std::array<int, 64> mealSlots_;               // by a meal text's packed words: its place in mealTexts_, or -1
     std::unordered_map<std::string, Meal> meals_; // by comparison key
     std::array<int, kMaxTable + 1> seated_{};
     int guests_ = 0;

@@ -94,7 +94,14 @@ void countFromLines(ListState &s)
                 }
             }
         }
-        const int t = guestTable(line);
+        // The table field of a full-width line read in place: one or two digits, or blanks.
+        int t = 0;
+        const char tens = line.size() >= size_t(kGuestLineWidth) ? line[kTableColumn] : '\0';
+        const char units = line.size() >= size_t(kGuestLineWidth) ? line[kTableColumn + 1] : '\0';
+        if (units >= '0' && units <= '9' && (tens == ' ' || (tens >= '0' && tens <= '9')))
+            t = (tens == ' ' ? 0 : tens - '0') * 10 + (units - '0');
+        else
+            t = guestTable(line);
         if (t >= 1 && t <= kMaxTable) {
             TableRecord &rec = s.table(t);
             rec[0] = int16_t(rec[0] + 1);

@@ -8,18 +8,6 @@ namespace corv {
 
 namespace {
 
-// What comparisonKey keeps of each character, folded as it folds it; 0: dropped.
-constexpr std::array<char, 256> kFold = [] {
-    std::array<char, 256> fold{};
-    for (int c = 'a'; c <= 'z'; ++c)
-        fold[size_t(c)] = char(c - 'a' + 'A');
-    for (int c = 'A'; c <= 'Z'; ++c)
-        fold[size_t(c)] = char(c);
-    for (int c = '0'; c <= '9'; ++c)
-        fold[size_t(c)] = char(c);
-    return fold;
-}();
-
 uint64_t load8(const char *p)
 {
     uint64_t w;

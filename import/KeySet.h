@@ -2,6 +2,7 @@
 // lookup per row without building a string for each key.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ public:
         uint32_t hash = 0;
     };
     static void makeKey(std::string_view text, Key &out);
+    // What a key keeps of a character, folded; 0: dropped. For a key made along
+    // with other work on the same characters, then hashed with hashKey().
+    static char keyChar(char c) { return kFold[uint8_t(c)]; }
+    static void hashKey(Key &key) { key.hash = hashText(key.text); }
     // The hash a key gets, for any text.
     static uint32_t hashText(std::string_view text);
 
@@ -40,6 +45,18 @@ public:
     size_t size() const { return entries_.size(); }
 
 private:
+    // What comparisonKey keeps of each character, folded as it folds it; 0: dropped.
+    static constexpr std::array<char, 256> kFold = [] {
+        std::array<char, 256> fold{};
+        for (int c = 'a'; c <= 'z'; ++c)
+            fold[size_t(c)] = char(c - 'a' + 'A');
+        for (int c = 'A'; c <= 'Z'; ++c)
+            fold[size_t(c)] = char(c);
+        for (int c = '0'; c <= '9'; ++c)
+            fold[size_t(c)] = char(c);
+        return fold;
+    }();
+
     struct Entry {
         uint32_t offset; // into keys_
         uint32_t size;

@@ -831,22 +831,27 @@ void GuestList::replaceLines(ListState next)
         // gives a true account, a sorted one the shortest.
         const auto &now = s_.lines(kind);
         const auto &then = next.lines(kind);
-        std::vector<std::pair<int, std::string_view>> erased, inserted;
+        std::vector<std::pair<int, std::string_view>> erased;
+        std::vector<int> inserted; // their places only: the list holds their texts
         size_t a = 0, b = 0;
-        while (a < now.size() || b < then.size()) {
-            if (a < now.size() && b < then.size() && now[a] == then[b]) {
+        while (a < now.size() && b < then.size()) {
+            const std::string_view was = now[a];
+            const std::string_view is = then[b];
+            if (was == is) {
                 ++a;
                 ++b;
-            } else if (b == then.size() || (a < now.size() && compareLines(now[a], then[b]) < 0)) {
-                erased.emplace_back(int(a), now[a]);
-                ++a;
+            } else if (compareLines(was, is) < 0) {
+                erased.emplace_back(int(a++), was);
             } else {
-                inserted.emplace_back(int(b), then[b]);
-                ++b;
+                inserted.push_back(int(b++));
             }
         }
+        for (; a < now.size(); ++a)
+            erased.emplace_back(int(a), now[a]);
+        for (; b < then.size(); ++b)
+            inserted.push_back(int(b));
         if (j && (!erased.empty() || !inserted.empty()))
-            j->splice(kind, erased, inserted, true);
+            j->splice(kind, erased, inserted);
     }
     for (int t = 1; t <= kTableRecords; ++t) {
         if (j && s_.table(t) != next.table(t))
@@ -974,7 +979,7 @@ void GuestList::revert(ListJournal &changes)
             s_.listHeading = std::string(c.oldText);
             break;
         case Op::Splice:
-            if (c.kept >= 0 && !changes.insertedKept(c.kept)) {
+            if (!changes.insertedKept(c.kept)) {
                 // The lines this step brought are about to go: keep them to bring back.
                 LineList texts;
                 const LineList &lines = s_.lines(c.kind);

@@ -3,6 +3,7 @@
 #include "model/ShortCopy.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -101,13 +102,16 @@ std::string comparisonKey(std::string_view text)
 int compareLines(std::string_view a, std::string_view b)
 {
     size_t n = std::min(a.size(), b.size());
-    // Bytes that are equal are equal folded: skip a shared start eight at a time.
+    // Bytes that are equal are equal folded: find the first that differs eight at a time.
     size_t i = 0;
     for (uint64_t wa, wb; i + 8 <= n; i += 8) {
         std::memcpy(&wa, a.data() + i, 8);
         std::memcpy(&wb, b.data() + i, 8);
-        if (wa != wb)
+        if (wa != wb) {
+            if constexpr (std::endian::native == std::endian::little)
+                i += size_t(std::countr_zero(wa ^ wb)) / 8;
             break;
+        }
     }
     for (; i < n; ++i) {
         auto fa = static_cast<unsigned char>(foldAscii(a[i]));

@@ -118,39 +118,32 @@ std::string_view ListJournal::name() const
 }
 
 void ListJournal::splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
-                         const std::vector<std::pair<int, std::string_view>> &inserted, bool inListOnly)
+                         const std::vector<int> &inserted)
 {
     op(Op::Splice);
     number(int(kind));
-    if (inListOnly && !kept_)
+    if (!kept_)
         kept_ = std::make_unique<Kept>();
-    number(inListOnly ? int(kept_->texts.size()) : -1);
-    if (inListOnly) {
-        kept_->texts.emplace_back();
-        kept_->counts.push_back(inserted.size());
+    number(int(kept_->texts.size()));
+    kept_->texts.emplace_back();
+    kept_->counts.push_back(inserted.size());
+    number(int(erased.size()));
+    for (const auto &[position, t] : erased) {
+        number(position);
+        text(t);
     }
-    for (const auto *lines : {&erased, &inserted}) {
-        number(int(lines->size()));
-        const bool texts = !inListOnly || lines == &erased;
-        if (texts) {
-            for (const auto &[position, t] : *lines) {
-                number(position);
-                text(t);
-            }
-            continue;
-        }
-        // Positions alone go as runs, each its gap from the last run and its
-        // length: lines brought in together mostly stand together.
-        int next = 0;
-        for (size_t i = 0; i < lines->size();) {
-            size_t end = i + 1;
-            while (end < lines->size() && (*lines)[end].first == (*lines)[end - 1].first + 1)
-                ++end;
-            number((*lines)[i].first - next);
-            number(int(end - i));
-            next = (*lines)[end - 1].first + 1;
-            i = end;
-        }
+    // Inserted places go as runs, each its gap from the last run and its length:
+    // lines brought in together mostly stand together.
+    number(int(inserted.size()));
+    int next = 0;
+    for (size_t i = 0; i < inserted.size();) {
+        size_t end = i + 1;
+        while (end < inserted.size() && inserted[end] == inserted[end - 1] + 1)
+            ++end;
+        number(inserted[i] - next);
+        number(int(end - i));
+        next = inserted[end - 1] + 1;
+        i = end;
     }
 }
 
@@ -262,30 +255,26 @@ std::vector<ListJournal::Change> ListJournal::changes() const
         case Op::Splice: {
             c.kind = ListKind(readNumber());
             c.kept = readNumber();
-            const bool kept = c.kept >= 0 && insertedKept(c.kept);
-            for (auto *lines : {&c.erased, &c.inserted}) {
-                const int n = readNumber();
-                lines->reserve(size_t(n));
-                const bool texts = c.kept < 0 || lines == &c.erased;
-                if (texts) {
-                    for (int i = 0; i < n; ++i) {
-                        const int position = readNumber();
-                        lines->emplace_back(position, readText());
-                    }
-                    continue;
+            const bool kept = insertedKept(c.kept);
+            const int erased = readNumber();
+            c.erased.reserve(size_t(erased));
+            for (int i = 0; i < erased; ++i) {
+                const int position = readNumber();
+                c.erased.emplace_back(position, readText());
+            }
+            const int inserted = readNumber();
+            c.inserted.reserve(size_t(inserted));
+            int next = 0;
+            while (int(c.inserted.size()) < inserted) {
+                const int first = next + readNumber();
+                const int length = readNumber();
+                if (length <= 0)
+                    break;
+                for (int k = 0; k < length; ++k) {
+                    const size_t i = c.inserted.size();
+                    c.inserted.emplace_back(first + k, kept ? kept_->texts[size_t(c.kept)][i] : std::string_view());
                 }
-                int next = 0;
-                while (int(lines->size()) < n) {
-                    const int first = next + readNumber();
-                    const int length = readNumber();
-                    if (length <= 0)
-                        break;
-                    for (int k = 0; k < length; ++k) {
-                        const size_t i = lines->size();
-                        lines->emplace_back(first + k, kept ? kept_->texts[size_t(c.kept)][i] : std::string_view());
-                    }
-                    next = first + length;
-                }
+                next = first + length;
             }
             break;
         }

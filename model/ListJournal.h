@@ -49,7 +49,7 @@ public:
         std::string_view oldText, newText;
         std::vector<std::pair<int, int>> heldFrom; // ShiftDown: (table, slot) pairs that held `from`
         std::vector<std::pair<int, std::string_view>> erased, inserted; // Splice, positions ascending
-        int kept = -1; // Splice: inserted texts not recorded but kept from the list (keepInserted), or -1
+        int kept = -1; // Splice: where the inserted texts are kept once taken back (keepInserted)
         TableRecord oldRecord{}, newRecord{}; // Table
         std::vector<int> positions;           // MealFields, ascending
     };
@@ -63,11 +63,12 @@ public:
     void tableErase(int table, int oldCount, int slot, int value, bool moved);
     void remap(int from, int to);
     void heading(std::string_view oldText, std::string_view newText);
-    // inListOnly: the inserted lines' texts are not copied: the list holds them
-    // while the step stands, and taking it back keeps them (keepInserted) for
-    // doing it again. An import of thousands of lines records their places only.
+    // Lines erased, with their texts, and lines inserted, by their places only: the
+    // list holds their texts while the step stands, and taking it back keeps them
+    // (keepInserted) for doing it again. An import of thousands of lines records
+    // their places, as runs.
     void splice(ListKind kind, const std::vector<std::pair<int, std::string_view>> &erased,
-                const std::vector<std::pair<int, std::string_view>> &inserted, bool inListOnly = false);
+                const std::vector<int> &inserted);
     // The texts of a splice's inserted lines, read from the list as the step is
     // taken back; from then on changes() gives them.
     void keepInserted(int kept, LineList texts) { kept_->texts[size_t(kept)] = std::move(texts); }
