@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 
@@ -78,9 +79,7 @@ private:
 // The text's comparison key is made on the same walk.
 bool typesAsItIs(std::string_view text, const KeyKinds &kinds, KeySet::Key &key)
 {
-    std::string &out = key.text;
-    out.resize(text.size());
-    char *to = out.data();
+    KeySet::KeyBuilder builder(key, text.size());
     bool afterSeparator = true;
     for (char c : text) {
         const KeyKinds::Kind kind = kinds[c];
@@ -91,14 +90,11 @@ bool typesAsItIs(std::string_view text, const KeyKinds &kinds, KeySet::Key &key)
         } else {
             return false;
         }
-        const char kept = KeySet::keyChar(c);
-        if (kept)
-            *to++ = kept;
+        builder.add(c);
     }
     if (afterSeparator && !text.empty())
         return false;
-    out.resize(size_t(to - out.data()));
-    KeySet::hashKey(key);
+    builder.finish();
     return true;
 }
 
@@ -116,11 +112,29 @@ Packed packed(std::string_view text)
 {
     Packed p;
     p.size = text.size();
-    if (text.size() <= Packed::kWhole) {
-        char words[Packed::kWhole] = {};
-        copyShort(words, text.data(), text.size());
-        std::memcpy(&p.a, words, 8);
-        std::memcpy(&p.b, words + 8, 8);
+    const char *c = text.data();
+    const size_t n = text.size();
+    auto load = [](const char *at, size_t bytes) {
+        uint64_t w = 0;
+        std::memcpy(&w, at, bytes);
+        return w;
+    };
+    // Overlapping loads, shifted: the words come straight from the text, not
+    // from bytes just stored.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n >= 8 && n <= Packed::kWhole) {
+            p.a = load(c, 8);
+            p.b = n == 8 ? 0 : load(c + n - 8, 8) >> (8 * (16 - n));
+            return p;
+        }
+        if (n >= 4 && n < 8) {
+            p.a = load(c, 4) | (load(c + n - 4, 4) >> (8 * (8 - n))) << 32;
+            return p;
+        }
+    }
+    if (n <= Packed::kWhole) {
+        for (size_t i = 0; i < n; ++i)
+            (i < 8 ? p.a : p.b) |= uint64_t(uint8_t(c[i])) << (8 * (i % 8));
     } else {
         p.a = KeySet::hashText(text);
     }

@@ -6,71 +6,30 @@
 
 namespace corv {
 
-namespace {
-
-uint64_t load8(const char *p)
-{
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-
-uint64_t load4(const char *p)
-{
-    uint32_t w;
-    std::memcpy(&w, p, 4);
-    return w;
-}
-
-// One wide multiply folds two words together.
-uint64_t mix(uint64_t a, uint64_t b)
-{
-    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
-    return uint64_t(r) ^ uint64_t(r >> 64);
-}
-
-} // namespace
-
 uint32_t KeySet::hashText(std::string_view text)
 {
-    // Short texts (most keys and meals) are read as two overlapping words, with
-    // no loop over their characters.
-    constexpr uint64_t kSeed = 0x9e3779b97f4a7c15ull;
-    constexpr uint64_t kOdd = 0xff51afd7ed558ccdull;
-    const char *p = text.data();
-    const size_t n = text.size();
-    uint64_t a = 0;
-    uint64_t b = 0;
-    if (n >= 8) {
-        uint64_t h = kSeed;
-        for (size_t i = 0; i + 8 < n; i += 8)
-            h = mix(h ^ load8(p + i), kOdd);
-        a = load8(p + n - 8);
-        b = h;
-    } else if (n >= 4) {
-        a = load4(p);
-        b = load4(p + n - 4);
-    } else if (n > 0) {
-        a = uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[n >> 1])) << 8 | uint8_t(p[n - 1]);
+    uint64_t h = kSeed;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        h = mix(h ^ word, kOdd);
     }
-    return uint32_t(mix(a ^ kOdd, b ^ kSeed ^ n));
+    if (i < text.size()) {
+        uint64_t word = 0;
+        for (size_t k = i; k < text.size(); ++k)
+            word |= uint64_t(uint8_t(text[k])) << (8 * (k - i));
+        h = mix(h ^ word, kOdd);
+    }
+    return finalHash(h, text.size());
 }
 
 void KeySet::makeKey(std::string_view text, Key &key)
 {
-    // The same characters comparisonKey keeps, folded the same way. A branch,
-    // not a computed step: names drop few characters, so it is well guessed and
-    // each store need not wait for the one before.
-    std::string &out = key.text;
-    out.resize(text.size());
-    char *to = out.data();
-    for (char c : text) {
-        const char folded = kFold[uint8_t(c)];
-        if (folded)
-            *to++ = folded;
-    }
-    out.resize(size_t(to - out.data()));
-    key.hash = hashText(out);
+    KeyBuilder builder(key, text.size());
+    for (char c : text)
+        builder.add(c);
+    builder.finish();
 }
 
 void KeySet::reserve(size_t expected)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,57 @@ public:
         uint32_t hash = 0;
     };
     static void makeKey(std::string_view text, Key &out);
-    // What a key keeps of a character, folded; 0: dropped. For a key made along
-    // with other work on the same characters, then hashed with hashKey().
-    static char keyChar(char c) { return kFold[uint8_t(c)]; }
-    static void hashKey(Key &key) { key.hash = hashText(key.text); }
-    // The hash a key gets, for any text.
+
+    // Makes a key character by character, along with other work on the same
+    // characters. Whole words of the key are kept in a register, written once
+    // and hashed as they fill, so the hash never reads back bytes just written.
+    class KeyBuilder {
+    public:
+        // For a key of a text of at most `size` characters.
+        KeyBuilder(Key &key, size_t size) : key_(key)
+        {
+            key.text.resize((size + 7) / 8 * 8);
+            to_ = key.text.data();
+        }
+        void add(char c)
+        {
+            // A branch, not a computed step: names drop few characters.
+            const char kept = kFold[uint8_t(c)];
+            if (!kept)
+                return;
+            word_ |= uint64_t(uint8_t(kept)) << shift_;
+            shift_ += 8;
+            ++size_;
+            if (shift_ == 64)
+                flush();
+        }
+        void finish()
+        {
+            if (shift_)
+                flush();
+            key_.text.resize(size_);
+            key_.hash = finalHash(hash_, size_);
+        }
+
+    private:
+        void flush()
+        {
+            std::memcpy(to_, &word_, 8);
+            to_ += 8;
+            hash_ = mix(hash_ ^ word_, kOdd);
+            word_ = 0;
+            shift_ = 0;
+        }
+        Key &key_;
+        char *to_;
+        uint64_t word_ = 0;
+        unsigned shift_ = 0;
+        size_t size_ = 0;
+        uint64_t hash_ = kSeed;
+    };
+
+    // The hash a key gets, for any text: its bytes in words of eight, the last
+    // filled with zeros, each folded in with one wide multiply.
     static uint32_t hashText(std::string_view text);
 
     // Brings the key's first slot into the cache ahead of a lookup.
@@ -45,6 +92,15 @@ public:
     size_t size() const { return entries_.size(); }
 
 private:
+    static constexpr uint64_t kSeed = 0x9e3779b97f4a7c15ull;
+    static constexpr uint64_t kOdd = 0xff51afd7ed558ccdull;
+    static uint64_t mix(uint64_t a, uint64_t b)
+    {
+        const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+        return uint64_t(r) ^ uint64_t(r >> 64);
+    }
+    static uint32_t finalHash(uint64_t h, size_t size) { return uint32_t(mix(h ^ size, kSeed)); }
+
     // What comparisonKey keeps of each character, folded as it folds it; 0: dropped.
     static constexpr std::array<char, 256> kFold = [] {
         std::array<char, 256> fold{};

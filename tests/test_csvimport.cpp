@@ -104,6 +104,7 @@ private slots:
     void rules();
     void limitsOfTheList_data();
     void limitsOfTheList();
+    void mealsToldApartByEveryLetter();
     void planChangesNothing();
     void importIsOneChange();
     void spreadsheetFiles_data();
@@ -306,9 +307,19 @@ void TestCsvImport::rules_data()
         << QStringList{"g:Ann Lee|Fish|0", "g:Bo Wu|Creme brulee|0", "g:Cy Dee|Creme brulee|0"}
         << QStringList{"3: Meal taken as \"Creme brulee\""};
     QTest::newRow("meals alike but for their last letter")
-        << QByteArray("Ann Lee,Roast Chicken Plated,,\nBo Wu,Roast Chicken Plater,,\nCy Dee,Roast Chicken Plated,,\n")
-        << QStringList{"g:Ann Lee|Roast Chicken Plated|0", "g:Bo Wu|Roast Chicken Plater|0",
-                       "g:Cy Dee|Roast Chicken Plated|0"}
+        << QByteArray("Ann Lee,Roast Chicken Plated,,\nBo Wu,Roast Chicken Plater,,\nCy Dee,Roast Chicken Plated,,\n"
+                      "Di Fox,Salmon Tart,,\nEd Gee,Salmon Tarte,,\nFay Ho,Pasta,,\nGus Ip,Pasty,,\n"
+                      "Hal Jo,Curry Rice,,\nIda Ko,Curry Ricf,,\nJo Lu,Salmon Tart,,\n")
+        << QStringList{"g:Ann Lee|Roast Chicken Plated|0",
+                       "g:Bo Wu|Roast Chicken Plater|0",
+                       "g:Cy Dee|Roast Chicken Plated|0",
+                       "g:Di Fox|Salmon Tart|0",
+                       "g:Ed Gee|Salmon Tarte|0",
+                       "g:Fay Ho|Pasta|0",
+                       "g:Gus Ip|Pasty|0",
+                       "g:Hal Jo|Curry Rice|0",
+                       "g:Ida Ko|Curry Ricf|0",
+                       "g:Jo Lu|Salmon Tart|0"}
         << QStringList{};
     QTest::newRow("meal rows") << QByteArray(",Vegan,,Meal\n,Fish,,meal\n,Ok,,Meal\n") << QStringList{"m:Vegan"}
                                << QStringList{"3! Meal Is Allready In The Meal List",
@@ -423,6 +434,29 @@ void TestCsvImport::limitsOfTheList()
     QVERIFY(list.mealsOnOffer() <= kMaxMeals);
     QVERIFY(list.guestsAtTable(9) <= kTableCapacity);
     QVERIFY(derivedDataConsistent(list.state()));
+}
+
+// Two meal texts of the same length that differ in one letter are two meals,
+// wherever that letter stands, and the same text is the same meal.
+void TestCsvImport::mealsToldApartByEveryLetter()
+{
+    const std::string letters = "Abcdefghijklmnopqrst";
+    for (size_t length = 3; length <= letters.size(); ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            const std::string one = letters.substr(0, length);
+            std::string other = one;
+            other[at] = other[at] == 'x' ? 'y' : 'x';
+            GuestList list;
+            const Imported got =
+                importInto(list, "Name,Meal\nAnn Lee," + one + "\nBo Wu," + other + "\nCy Dee," + one + "\n");
+            QVERIFY2(got.read, got.error.c_str());
+            QCOMPARE(got.plan.refusedCount, 0);
+            QCOMPARE(got.plan.newMeals, (std::vector<std::string>{one, other}));
+            QCOMPARE(list.meals().size(), size_t(2));
+            QCOMPARE(mealCount(list.meals()[list.findMeal(one)]), 2);
+            QCOMPARE(mealCount(list.meals()[list.findMeal(other)]), 1);
+        }
+    }
 }
 
 void TestCsvImport::planChangesNothing()

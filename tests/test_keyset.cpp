@@ -98,6 +98,8 @@ void TestKeySet::insertNewAnswersLikeASetOfComparisonKeys()
             text += pieces[random() % std::size(pieces)];
         KeySet::makeKey(text, key);
         QCOMPARE(key.text, comparisonKey(text));
+        // Made a word at a time, the hash is the one the text's bytes get.
+        QCOMPARE(key.hash, KeySet::hashText(key.text));
         const bool isNew = keys.insert(comparisonKey(text)).second;
         QVERIFY2(set.contains(key) == !isNew, text.c_str());
         QVERIFY2(set.insertNew(key) == isNew, text.c_str());
