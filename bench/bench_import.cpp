@@ -5,6 +5,7 @@
 #include "import/CsvReader.h"
 #include "import/ImportColumns.h"
 #include "import/ImportPlan.h"
+#include "import/ImportReading.h"
 #include "import/ImportStep.h"
 #include "import/ListExport.h"
 #include "listfile/ListFileReader.h"
@@ -66,7 +67,8 @@ static void BM_ImportCsv_Baseline(benchmark::State &state)
 }
 BENCHMARK(BM_ImportCsv_Baseline)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-// The same list as an exported CSV file, read, planned row by row and applied.
+// The same list as an exported CSV file, read and planned at once and applied, as
+// the import dialog does it (the rows are planned while the next are read).
 static void BM_ImportCsv(benchmark::State &state)
 {
     const std::string csv = exportLists(fullList(int(state.range(0))));
@@ -74,21 +76,20 @@ static void BM_ImportCsv(benchmark::State &state)
         GuestList list;
         EditHistory history(list);
         CsvReader reader;
-        if (!reader.read(csv))
-            state.SkipWithError("CSV refused");
-        const ImportPlan plan =
-            planImport(list, reader.table(), guessColumns(reader.table()), reader.usedSeparator(), keepGoing);
-        if (int(plan.guests.size()) != state.range(0))
+        ImportReading reading = readAndPlan(
+            reader, csv, list, [](const CsvTable &first) { return guessColumns(first); }, 20, keepGoing);
+        if (!reading.read || int(reading.plan.guests.size()) != state.range(0))
             state.SkipWithError("rows refused");
-        applyImport(list, plan);
+        applyImport(list, std::move(reading.plan));
         benchmark::DoNotOptimize(list.guestCount());
     }
 }
 BENCHMARK(BM_ImportCsv)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-// The stages of an import one by one, to see where its time goes: reading,
-// planning, applying, and applying to a list without a history (what recording
-// the undo step costs is the difference).
+// The stages of an import one by one, to see where its time goes: reading the
+// whole table, planning it, applying, applying to a list without a history (what
+// recording the undo step costs is the difference), and reading and planning at
+// once as the dialog does.
 static void BM_ImportStage(benchmark::State &state)
 {
     const std::string csv = exportLists(fullList(32767));
@@ -108,7 +109,15 @@ static void BM_ImportStage(benchmark::State &state)
         case 1:
             benchmark::DoNotOptimize(planImport(empty, table, columns, ',', keepGoing).guests.size());
             break;
-        default: {
+        case 4: {
+            CsvReader r;
+            benchmark::DoNotOptimize(readAndPlan(
+                                         r, csv, empty, [&](const CsvTable &) { return columns; }, 20, keepGoing)
+                                         .plan.dataRows);
+            break;
+        }
+        case 2:
+        case 3: {
             // The plan is handed over as the dialog hands it; its copy is not timed.
             state.PauseTiming();
             ImportPlan copy = plan;
@@ -123,6 +132,6 @@ static void BM_ImportStage(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_ImportStage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportStage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

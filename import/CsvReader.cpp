@@ -12,10 +12,21 @@ namespace corv {
 namespace {
 
 struct ParseState {
-    CsvTable *table = nullptr;
-    int records = 0;  // rows ended so far, blank ones included
-    int lastEnd = 0;  // the character that ended the previous row
-    int maxRows = -1; // stop collecting after this many records (-1: all)
+    CsvTable *table = nullptr; // where rows are built: the whole table, or a part of it
+    int records = 0;           // rows ended so far, blank ones included
+    int lastEnd = 0;           // the character that ended the previous row
+    int maxRows = -1;          // stop collecting after this many records (-1: all)
+    int rows = 0;              // rows that are not blank
+    int blankRows = 0;
+    int columns = -1; // fields of the first row
+    int firstNumber = 0;
+    int raggedNumber = 0; // the first row with another number of fields, or 0
+    int raggedFields = 0;
+    // Handed on in parts of partRows rows, while the file is sound so far.
+    const CsvReader::PartSink *sink = nullptr;
+    size_t partRows = 0;
+    size_t partBytes = 0; // room a part is given for its text at first
+    bool stopped = false; // the sink asked to stop
 };
 
 bool pendingBlank(const CsvTable &table)
@@ -35,30 +46,59 @@ void onField(void *data, size_t size, void *user)
     s->table->addField(std::string_view(static_cast<const char *>(data), size));
 }
 
+// The part built so far goes to the sink, and unless it was the last a new one is begun.
+void handOn(ParseState &s, bool last = false)
+{
+    CsvTable &part = *s.table;
+    part.columns = s.columns;
+    part.blankRows = s.blankRows;
+    if (!s.stopped && !s.raggedNumber && s.rows <= CsvReader::kMaxRows)
+        s.stopped = !(*s.sink)(std::move(part));
+    part = CsvTable{};
+    if (!last)
+        part.reserve(s.partRows, s.partBytes);
+}
+
 void onRow(int end, void *user)
 {
     auto *s = static_cast<ParseState *>(user);
     const int previous = s->lastEnd;
     s->lastEnd = end;
-    if (s->table->pendingFields() == 0) {
+    CsvTable &table = *s->table;
+    if (table.pendingFields() == 0) {
         // Every line end outside a row is reported; the LF of a CRLF is no row.
         if (end == CSV_LF && previous == CSV_CR)
             return;
         if (end == -1)
             return;
         ++s->records;
-        ++s->table->blankRows;
+        ++s->blankRows;
         return;
     }
     ++s->records;
-    if (pendingBlank(*s->table)) {
-        ++s->table->blankRows;
-        s->table->dropRow();
-    } else if (s->maxRows < 0 || int(s->table->rowCount()) < s->maxRows) {
-        s->table->endRow(s->records);
-    } else {
-        s->table->dropRow();
+    if (pendingBlank(table)) {
+        ++s->blankRows;
+        table.dropRow();
+        return;
     }
+    const int fields = int(table.pendingFields());
+    ++s->rows;
+    if (s->columns < 0) {
+        s->columns = fields;
+        s->firstNumber = s->records;
+    } else if (fields != s->columns && !s->raggedNumber) {
+        s->raggedNumber = s->records;
+        s->raggedFields = fields;
+    }
+    // Past a refusal nothing more is handed on, and a list holds only so many rows.
+    if ((s->maxRows >= 0 && int(table.rowCount()) >= s->maxRows) ||
+        (s->sink && (s->raggedNumber || s->rows > CsvReader::kMaxRows))) {
+        table.dropRow();
+        return;
+    }
+    table.endRow(s->records);
+    if (s->sink && table.rowCount() >= s->partRows)
+        handOn(*s);
 }
 
 int spaceOnly(unsigned char c)
@@ -175,8 +215,19 @@ char CsvReader::detectSeparator(std::string_view text)
 
 bool CsvReader::read(std::string_view bytes)
 {
+    return readRows(bytes, nullptr, 0);
+}
+
+bool CsvReader::read(std::string_view bytes, const PartSink &sink, size_t partRows)
+{
+    return readRows(bytes, &sink, std::max<size_t>(partRows, 1));
+}
+
+bool CsvReader::readRows(std::string_view bytes, const PartSink *sink, size_t partRows)
+{
     error_.clear();
     table_ = CsvTable{};
+    stopped_ = false;
     if (bytes.size() > kMaxBytes)
         return fail("The file is larger than a list can hold.");
 
@@ -205,33 +256,56 @@ bool CsvReader::read(std::string_view bytes)
     if (!parser.ok)
         return fail("Out of memory.");
     ParseState state;
-    state.table = &table_;
-    // No field is longer than the text it came from.
-    table_.reserve(scan.lineFeeds + 1, text.size());
-    const size_t done = csv_parse(&parser.p, text.data(), text.size(), onField, onRow, &state);
-    if (done != text.size()) {
-        const int row = state.records + 1;
-        if (csv_error(&parser.p) == CSV_EPARSE)
-            return fail(rowText(row) + " has a quote inside a field that does not begin with one, or text after "
-                                       "a field's closing quote.");
-        return fail("The file is larger than a list can hold.");
+    const size_t rows = scan.lineFeeds + 1;
+    CsvTable part;
+    if (sink) {
+        state.table = &part;
+        state.sink = sink;
+        state.partRows = partRows;
+        // A part's share of the text, with room to spare.
+        state.partBytes = std::min(text.size(), text.size() / rows * partRows * 5 / 4 + 4096);
+        part.reserve(partRows, state.partBytes);
+    } else {
+        state.table = &table_;
+        // No field is longer than the text it came from.
+        table_.reserve(rows, text.size());
     }
-    const int openRow = state.records + 1;
-    if (csv_fini(&parser.p, onField, onRow, &state) != 0 || csv_error(&parser.p) == CSV_EPARSE)
-        return fail(rowText(openRow) + " opens a quote that is never closed.");
+    // Handed on in parts, the text goes to the parser in pieces, so that a sink
+    // that asks to stop is not kept waiting for the rest of a long file.
+    const size_t piece = sink ? size_t(256) << 10 : text.size();
+    for (size_t at = 0; at < text.size() && !state.stopped;) {
+        const size_t n = std::min(piece, text.size() - at);
+        if (csv_parse(&parser.p, text.data() + at, n, onField, onRow, &state) != n) {
+            const int number = state.records + 1;
+            if (csv_error(&parser.p) == CSV_EPARSE)
+                return fail(rowText(number) + " has a quote inside a field that does not begin with one, or text "
+                                              "after a field's closing quote.");
+            return fail("The file is larger than a list can hold.");
+        }
+        at += n;
+    }
+    if (!state.stopped) {
+        const int openRow = state.records + 1;
+        if (csv_fini(&parser.p, onField, onRow, &state) != 0 || csv_error(&parser.p) == CSV_EPARSE)
+            return fail(rowText(openRow) + " opens a quote that is never closed.");
+    }
+    if (sink && !state.stopped && part.rowCount() > 0)
+        handOn(state, true);
+    if (state.stopped) {
+        stopped_ = true;
+        return true;
+    }
 
-    if (table_.empty())
+    if (state.rows == 0)
         return fail("The file is empty.");
-    if (int(table_.rowCount()) > kMaxRows)
-        return fail("The file has " + std::to_string(table_.rowCount()) +
+    if (state.rows > kMaxRows)
+        return fail("The file has " + std::to_string(state.rows) +
                     " rows, more than a list can hold (32767 guests, 100 reserve names and 10 meals).");
-    table_.columns = int(table_.row(0).size());
-    for (size_t r = 0; r < table_.rowCount(); ++r) {
-        const CsvRow row = table_.row(r);
-        if (int(row.size()) != table_.columns)
-            return fail(rowText(row.number) + " has " + std::to_string(row.size()) + " fields where row " +
-                        std::to_string(table_.row(0).number) + " has " + std::to_string(table_.columns) + ".");
-    }
+    if (state.raggedNumber)
+        return fail(rowText(state.raggedNumber) + " has " + std::to_string(state.raggedFields) + " fields where row " +
+                    std::to_string(state.firstNumber) + " has " + std::to_string(state.columns) + ".");
+    table_.columns = state.columns;
+    table_.blankRows = state.blankRows;
     return true;
 }
 

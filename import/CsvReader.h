@@ -7,6 +7,7 @@
 #include "import/CsvTable.h"
 #include "import/TextEncoding.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,15 @@ public:
     // quote out of place, or with rows of different lengths.
     bool read(std::string_view bytes);
 
+    // The rows handed on as they are read, in parts of `partRows` rows (the last
+    // may be shorter), blank rows left out and counted in each part's blankRows
+    // so far; table() stays empty. A part is handed on while the file is sound so
+    // far: when the reading is refused in the end, what the sink made of the parts
+    // is to be dropped. The sink answers false to stop the reading (stopped()).
+    using PartSink = std::function<bool(CsvTable &&part)>;
+    bool read(std::string_view bytes, const PartSink &sink, size_t partRows);
+    bool stopped() const { return stopped_; }
+
     const CsvTable &table() const { return table_; }
     CsvTable takeTable() { return std::move(table_); }
     char usedSeparator() const { return separator_; }
@@ -39,12 +49,14 @@ public:
     static char detectSeparator(std::string_view text);
 
 private:
+    bool readRows(std::string_view bytes, const PartSink *sink, size_t partRows);
     bool fail(std::string reason);
 
     CsvTable table_;
     char separator_ = ',';
     TextEncoding encoding_ = TextEncoding::Utf8;
     std::string error_;
+    bool stopped_ = false;
 };
 
 } // namespace corv

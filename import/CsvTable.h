@@ -95,6 +95,13 @@ public:
         starts_.resize(pendingFirst_ + 1);
         used_ = starts_.back();
     }
+    // A row of another table, copied.
+    void addRow(const CsvRow &row)
+    {
+        for (size_t i = 0; i < row.size(); ++i)
+            addField(row[i]);
+        endRow(row.number);
+    }
 
 private:
     struct Entry {

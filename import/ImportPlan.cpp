@@ -164,11 +164,11 @@ Target targetOf(std::string_view text)
 
 class Planner {
 public:
-    Planner(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator)
-        : list_(list), table_(table), columns_(columns), separator_(separator)
+    Planner(const GuestList &list, const ImportColumns &columns, char separator, size_t expectedRows)
+        : columns_(columns), separator_(separator), skipHeader_(columns.headerRow)
     {
-        guestKeys_.reserve(list.guests().size() + table.rowCount());
-        plan_.guests.reserve(table.rowCount(), table.rowCount() * size_t(kGuestLineWidth));
+        guestKeys_.reserve(list.guests().size() + expectedRows);
+        plan_.guests.reserve(expectedRows, expectedRows * size_t(kGuestLineWidth));
         for (std::string_view line : list.guests())
             guestKeys_.insertKeyOf(std::string_view(line).substr(0, kNameWidth));
         reserveKeys_.reserve(list.reserves().size() + size_t(kMaxReserves));
@@ -184,19 +184,17 @@ public:
         mealSlots_.fill(-1);
     }
 
-    ImportPlan run(const ImportProgress &progress)
+    // The next row of the file; the first is passed over when it is the header.
+    void add(const CsvRow &row)
     {
-        const size_t first = columns_.headerRow ? 1 : 0;
-        const int total = int(table_.rowCount() - std::min(first, table_.rowCount()));
-        for (size_t i = first; i < table_.rowCount(); ++i) {
-            if (progress && (i - first) % 1024 == 0 && !progress(int(i - first), total)) {
-                plan_.cancelled = true;
-                break;
-            }
-            planRow(int(i));
+        if (skipHeader_) {
+            skipHeader_ = false;
+            return;
         }
-        return std::move(plan_);
+        planRow(row);
     }
+
+    ImportPlan take() { return std::move(plan_); }
 
 private:
     struct Meal {
@@ -299,12 +297,10 @@ private:
         return it == meals_.end() ? nullptr : &it->second;
     }
 
-    void note(int index, std::string reason, bool refused)
+    void note(const CsvRow &row, std::string reason, bool refused)
     {
-        const CsvRow row = table_.row(size_t(index));
         ImportNote n;
         n.row = row.number;
-        n.rowIndex = index;
         for (size_t i = 0; i < row.size(); ++i) {
             if (i)
                 n.text.push_back(separator_);
@@ -312,34 +308,35 @@ private:
         }
         n.reason = std::move(reason);
         n.refused = refused;
-        if (refused)
+        if (refused) {
             ++plan_.refusedCount;
+            n.fields = row.strings();
+        }
         plan_.notes.push_back(std::move(n));
     }
 
-    void refuse(int index, const char *message) { note(index, message, true); }
+    void refuse(const CsvRow &row, const char *message) { note(row, message, true); }
 
-    void planRow(int index)
+    void planRow(const CsvRow &row)
     {
         using namespace entrytext;
-        const CsvRow row = table_.row(size_t(index));
         ++plan_.dataRows;
         const Target target = targetOf(field(row, columns_.list));
         if (target == Target::Unknown)
-            return refuse(index, importtext::kUnknownList);
+            return refuse(row, importtext::kUnknownList);
         if (target == Target::Meal)
-            return planMealRow(index, row);
+            return planMealRow(row);
 
         const bool guest = target == Target::Guest;
         if (guest && guests_ >= kMaxGuests)
-            return refuse(index, kGuestListFull);
+            return refuse(row, kGuestListFull);
         if (!guest && reserves_ >= kMaxReserves)
-            return refuse(index, importtext::kReserveListFull);
+            return refuse(row, importtext::kReserveListFull);
 
         const std::string_view given = nameText(row, joined_);
         const std::string_view name = typed(given, guest ? 'g' : 'r', typedName_, key_);
         if (name.size() < 3 || name.size() > size_t(kNameWidth))
-            return refuse(index, kNameLength);
+            return refuse(row, kNameLength);
 
         std::vector<std::string> changes;
         if (name.data() != given.data() && name != given)
@@ -354,21 +351,21 @@ private:
         const std::string_view mealField = field(row, columns_.meal);
         if (guest) {
             if (!readTableText(tableText, table))
-                return refuse(index, kBadTable);
+                return refuse(row, kBadTable);
             if (table > 0 && seated_[size_t(table)] >= kTableCapacity)
-                return refuse(index, kTableFull);
+                return refuse(row, kTableFull);
             if (!mealField.empty()) {
                 MealText &offered = mealText(mealField);
                 const std::string &mealName = offered.name;
                 if (mealName.size() < 3 || mealName.size() > size_t(kMealWidth))
-                    return refuse(index, kMealLength);
+                    return refuse(row, kMealLength);
                 if (offered.meal) {
                     if (offered.meal->count >= kMaxMealGuests)
-                        return refuse(index, kMealFull);
+                        return refuse(row, kMealFull);
                     meal = offered.meal;
                 } else {
                     if (mealsOnOffer_ >= kMaxMeals)
-                        return refuse(index, importtext::kMealListFull);
+                        return refuse(row, importtext::kMealListFull);
                     newMeal = mealName;
                     if (mealName != mealField)
                         changes.push_back(replaceArg(importtext::kMealTakenAs, mealName));
@@ -379,10 +376,10 @@ private:
         }
 
         if (reserveKeys_.contains(key_))
-            return refuse(index, kInReserveList);
+            return refuse(row, kInReserveList);
         // Nothing after this refuses a guest: the name's key goes in as it is looked up.
         if (guest ? !guestKeys_.insertNew(key_) : guestKeys_.contains(key_))
-            return refuse(index, kInGuestList);
+            return refuse(row, kInGuestList);
 
         if (!guest) {
             reserveKeys_.insert(key_);
@@ -402,7 +399,7 @@ private:
         if (!changes.empty())
             ++plan_.changedCount;
         for (std::string &change : changes)
-            note(index, std::move(change), false);
+            note(row, std::move(change), false);
     }
 
     Meal *addMeal(const std::string &name)
@@ -412,29 +409,28 @@ private:
         return &meals_.emplace(comparisonKey(name), Meal{fitText(name, kMealWidth), 0}).first->second;
     }
 
-    void planMealRow(int index, const CsvRow &row)
+    void planMealRow(const CsvRow &row)
     {
         using namespace entrytext;
         const std::string_view given = field(row, columns_.meal);
         const std::string name(typed(given, 'm', typedName_, key_));
         if (name.size() < 3 || name.size() > size_t(kMealWidth))
-            return refuse(index, kMealLength);
+            return refuse(row, kMealLength);
         if (meals_.count(comparisonKey(name)))
-            return refuse(index, kInMealList);
+            return refuse(row, kInMealList);
         if (mealsOnOffer_ >= kMaxMeals)
-            return refuse(index, importtext::kMealListFull);
+            return refuse(row, importtext::kMealListFull);
         addMeal(name);
         ++plan_.mealRows;
         if (name != given) {
             ++plan_.changedCount;
-            note(index, replaceArg(importtext::kMealTakenAs, name), false);
+            note(row, replaceArg(importtext::kMealTakenAs, name), false);
         }
     }
 
-    const GuestList &list_;
-    const CsvTable &table_;
-    const ImportColumns &columns_;
+    const ImportColumns columns_;
     char separator_;
+    bool skipHeader_;
     PlainLetters letters_;
     ImportPlan plan_;
     KeySet guestKeys_;
@@ -459,7 +455,38 @@ private:
 ImportPlan planImport(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator,
                       const ImportProgress &progress)
 {
-    return Planner(list, table, columns, separator).run(progress);
+    Planner planner(list, columns, separator, table.rowCount());
+    const size_t first = columns.headerRow ? 1 : 0;
+    const int total = int(table.rowCount() - std::min(first, table.rowCount()));
+    for (size_t i = 0; i < table.rowCount(); ++i) {
+        if (progress && i >= first && (i - first) % 1024 == 0 && !progress(int(i - first), total)) {
+            ImportPlan plan = planner.take();
+            plan.cancelled = true;
+            return plan;
+        }
+        planner.add(table.row(i));
+    }
+    return planner.take();
+}
+
+struct ImportPlanner::Impl : Planner {
+    using Planner::Planner;
+};
+
+ImportPlanner::ImportPlanner(const GuestList &list, const ImportColumns &columns, char separator, size_t expectedRows)
+    : impl_(std::make_unique<Impl>(list, columns, separator, expectedRows))
+{}
+
+ImportPlanner::~ImportPlanner() = default;
+
+void ImportPlanner::add(const CsvRow &row)
+{
+    impl_->add(row);
+}
+
+ImportPlan ImportPlanner::take()
+{
+    return impl_->take();
 }
 
 } // namespace corv

@@ -8,6 +8,7 @@
 #include "model/LineList.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct ImportNote {
     std::string text;   // the row as the file has it, fields joined by the separator (UTF-8)
     std::string reason; // the refusal message, or how the row was changed
     bool refused = false;
-    int rowIndex = 0; // into CsvTable::rows
+    std::vector<std::string> fields; // a refused row's fields as read, to be saved for mending
 };
 
 struct ImportPlan {
@@ -45,5 +46,23 @@ struct ImportPlan {
 using ImportProgress = std::function<bool(int done, int total)>;
 ImportPlan planImport(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator,
                       const ImportProgress &progress = {});
+
+// The same planning, a row at a time as the rows are read. The list must not
+// change while rows are added.
+class ImportPlanner {
+public:
+    ImportPlanner(const GuestList &list, const ImportColumns &columns, char separator, size_t expectedRows);
+    ~ImportPlanner();
+    ImportPlanner(const ImportPlanner &) = delete;
+    ImportPlanner &operator=(const ImportPlanner &) = delete;
+
+    // The next row of the file, the header row included when the columns say there is one.
+    void add(const CsvRow &row);
+    ImportPlan take();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace corv

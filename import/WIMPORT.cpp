@@ -1,6 +1,7 @@
 #include "import/WIMPORT.h"
 
 #include "import/CsvWriter.h"
+#include "import/ImportReading.h"
 #include "listfile/ListFileSaver.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
@@ -64,8 +65,6 @@ WIMPORT::WIMPORT(const GuestList &list, std::string bytes, const QString &fileNa
     setWindowTitle(QStringLiteral("Import Guests"));
     buildControls(fileName);
     read();
-    if (readOk_)
-        makePlan();
 }
 
 void WIMPORT::buildControls(const QString &fileName)
@@ -182,7 +181,6 @@ void WIMPORT::buildControls(const QString &fileName)
         reader_.separator = char(separator_->currentData().toInt());
         reader_.encoding = TextEncoding(encoding_->currentData().toInt());
         read();
-        makePlan();
     };
     connect(separator_, &QComboBox::currentIndexChanged, this, reread);
     connect(encoding_, &QComboBox::currentIndexChanged, this, reread);
@@ -207,32 +205,49 @@ void WIMPORT::buildControls(const QString &fileName)
 
 void WIMPORT::read()
 {
-    readOk_ = reader_.read(bytes_);
+    // A fresh guess for a new reading; the user's header choice stands.
+    const bool chosenHeader = columns_.headerRow;
+    const bool first = !reader_.separator && !reader_.encoding;
+    readAndPlan([&](const CsvTable &firstRows) {
+        ImportColumns columns = guessColumns(firstRows);
+        if (!first)
+            columns.headerRow = chosenHeader;
+        return columns;
+    });
     filling_ = true;
     selectColumn(separator_, int(reader_.usedSeparator()));
     selectColumn(encoding_, int(reader_.usedEncoding()));
-    filling_ = false;
-    if (readOk_) {
-        // A fresh guess for a new reading; the user's header choice stands.
-        const bool chosenHeader = columns_.headerRow;
-        const bool first = !reader_.separator && !reader_.encoding;
-        columns_ = guessColumns(reader_.table());
-        if (!first)
-            columns_.headerRow = chosenHeader;
-    } else {
-        columns_ = ImportColumns{};
-    }
-    filling_ = true;
     header_->setChecked(columns_.headerRow);
     filling_ = false;
     fillColumnPickers();
     fillPreview();
+    showPlan();
+}
+
+void WIMPORT::readAndPlan(const ColumnChoice &columnsFor)
+{
+    // The rows are planned as they are read, with a progress dialog for a long file.
+    QProgressDialog progress(QStringLiteral("Checking the rows..."), QStringLiteral("Cancel"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("iProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    ImportReading reading =
+        corv::readAndPlan(reader_, bytes_, list_, columnsFor, size_t(kPreviewRows), [&](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(std::min(done, total));
+            return !progress.wasCanceled();
+        });
+    readOk_ = reading.read;
+    firstRows_ = std::move(reading.firstRows);
+    columns_ = reading.columns;
+    plan_ = std::move(reading.plan);
 }
 
 void WIMPORT::fillColumnPickers()
 {
     filling_ = true;
-    const CsvTable &table = reader_.table();
+    const CsvTable &table = firstRows_;
     QStringList labels;
     for (int c = 0; c < table.columns; ++c) {
         QString label = QStringLiteral("Column %1").arg(c + 1);
@@ -263,7 +278,7 @@ void WIMPORT::fillColumnPickers()
 
 void WIMPORT::fillPreview()
 {
-    const CsvTable &table = reader_.table();
+    const CsvTable &table = firstRows_;
     preview_->clear();
     preview_->setColumnCount(table.columns + 1);
     QStringList heads{QStringLiteral("Row")};
@@ -312,18 +327,11 @@ void WIMPORT::takeColumns()
 
 void WIMPORT::makePlan()
 {
-    plan_ = ImportPlan{};
-    if (readOk_ && columns_.hasName()) {
-        const int total = int(reader_.table().rowCount());
-        QProgressDialog progress(QStringLiteral("Checking the rows..."), QStringLiteral("Cancel"), 0, total, this);
-        progress.setObjectName(QStringLiteral("iProgress"));
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(400);
-        progress.setAutoClose(false);
-        plan_ = planImport(list_, reader_.table(), columns_, reader_.usedSeparator(), [&](int done, int) {
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        });
+    // Other columns: the file, known to be sound, is read and planned again.
+    if (readOk_) {
+        const ImportColumns chosen = columns_;
+        readAndPlan([&](const CsvTable &) { return chosen; });
+        columns_ = chosen;
     }
     showPlan();
 }
@@ -380,13 +388,12 @@ void WIMPORT::saveRefused()
     const FileChoice choice = services_.files->choose(this, FileDialogKind::ExportCsv);
     if (choice.cancelled)
         return;
-    const CsvTable &table = reader_.table();
     CsvWriter writer(reader_.usedSeparator());
-    if (columns_.headerRow && !table.empty())
-        writer.addRow(table.row(0).strings());
+    if (columns_.headerRow && !firstRows_.empty())
+        writer.addRow(firstRows_.row(0).strings());
     for (const ImportNote &n : plan_.notes) {
         if (n.refused)
-            writer.addRow(table.row(size_t(n.rowIndex)).strings());
+            writer.addRow(n.fields);
     }
     ListFileSaver saver;
     if (!saver.saveBytes(choice.path, "\xEF\xBB\xBF" + writer.takeBytes()))

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -45,6 +46,7 @@ public:
 private:
     void buildControls(const QString &fileName);
     void read();
+    void readAndPlan(const std::function<ImportColumns(const CsvTable &)> &columnsFor);
     void fillColumnPickers();
     void fillPreview();
     void takeColumns();
@@ -56,6 +58,7 @@ private:
     const std::string bytes_;
     CsvReader reader_;
     bool readOk_ = false;
+    CsvTable firstRows_; // the file's first rows, shown
     ImportColumns columns_;
     ImportPlan plan_;
     bool filling_ = false;

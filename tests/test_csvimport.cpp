@@ -2,6 +2,7 @@
 #include "import/CsvReader.h"
 #include "import/ImportColumns.h"
 #include "import/ImportPlan.h"
+#include "import/ImportReading.h"
 #include "import/ImportStep.h"
 #include "import/ListExport.h"
 #include "model/EditHistory.h"
@@ -73,17 +74,69 @@ struct Imported {
     ImportPlan plan;
 };
 
+// Everything a plan says, in words, to compare two plans.
+QStringList wholePlan(const ImportPlan &plan)
+{
+    QStringList out;
+    for (std::string_view g : plan.guests)
+        out << "g " + q(g);
+    for (const std::string &r : plan.reserves)
+        out << "r " + q(r);
+    for (const std::string &m : plan.newMeals)
+        out << "m " + q(m);
+    for (const ImportNote &n : plan.notes) {
+        QStringList fields;
+        for (const std::string &f : n.fields)
+            fields << q(f);
+        out << QStringLiteral("note %1 %2 %3 | %4 | %5")
+                   .arg(n.row)
+                   .arg(n.refused ? "refused" : "changed", q(n.reason), q(n.text), fields.join(u'|'));
+    }
+    out << QStringLiteral("%1 %2 %3 %4 %5")
+               .arg(plan.dataRows)
+               .arg(plan.refusedCount)
+               .arg(plan.changedCount)
+               .arg(plan.mealRows)
+               .arg(plan.cancelled);
+    return out;
+}
+
+// Reads and plans the file both ways: the whole table first, and read and planned
+// at once as the dialog does, in parts of one, two and many rows. They must
+// agree; the plan made at once is applied.
 Imported importInto(GuestList &list, const std::string &csv)
 {
     Imported out;
     CsvReader reader;
     out.read = reader.read(csv);
     out.error = reader.errorString();
+    ImportPlan atOnce;
+    for (size_t partRows : {1, 2, 2048}) {
+        CsvReader parts;
+        ImportReading reading = readAndPlan(
+            parts, csv, list, [](const CsvTable &first) { return guessColumns(first); }, 5, {}, partRows);
+        if (reading.read != out.read || parts.errorString() != out.error) {
+            out.error = "read in parts: " + parts.errorString() + " / whole: " + out.error;
+            out.read = false;
+            return out;
+        }
+        if (out.read && rowsOf(reading.firstRows) != rowsOf(reader.table()).mid(0, 5)) {
+            out.error = "other first rows";
+            out.read = false;
+            return out;
+        }
+        atOnce = std::move(reading.plan);
+    }
     if (!out.read)
         return out;
     const CsvTable table = reader.takeTable();
     out.plan = planImport(list, table, guessColumns(table), reader.usedSeparator());
-    applyImport(list, out.plan);
+    if (wholePlan(atOnce) != wholePlan(out.plan)) {
+        out.error = "the plan made as the file is read differs: " + wholePlan(atOnce).join(u'\n').toStdString();
+        out.read = false;
+        return out;
+    }
+    applyImport(list, std::move(atOnce));
     return out;
 }
 
@@ -105,6 +158,7 @@ private slots:
     void limitsOfTheList_data();
     void limitsOfTheList();
     void mealsToldApartByEveryLetter();
+    void readingAndPlanningAtOnce();
     void planChangesNothing();
     void importIsOneChange();
     void spreadsheetFiles_data();
@@ -168,6 +222,30 @@ void TestCsvImport::reading()
     QCOMPARE(reader.usedSeparator(), separator);
     QCOMPARE(reader.usedEncoding(), encoding);
     QCOMPARE(rowsOf(reader.table()), rows);
+
+    // Handed on in parts of any size, the same rows come, and the same blank rows are counted.
+    for (size_t partRows : {1, 2, 100}) {
+        CsvReader parts;
+        CsvTable handed;
+        bool partsWellMade = true;
+        QVERIFY2(parts.read(
+                     bytesOf(bytes),
+                     [&](CsvTable &&part) {
+                         partsWellMade = partsWellMade && part.rowCount() > 0 && part.rowCount() <= partRows &&
+                                         part.columns == reader.table().columns &&
+                                         part.blankRows <= reader.table().blankRows;
+                         for (size_t r = 0; r < part.rowCount(); ++r)
+                             handed.addRow(part.row(r));
+                         return true;
+                     },
+                     partRows),
+                 parts.errorString().c_str());
+        QCOMPARE(rowsOf(handed), rows);
+        QVERIFY(partsWellMade);
+        QCOMPARE(parts.table().blankRows, reader.table().blankRows);
+        QVERIFY(parts.table().empty());
+        QVERIFY(!parts.stopped());
+    }
 }
 
 void TestCsvImport::refusedFiles_data()
@@ -186,6 +264,8 @@ void TestCsvImport::refusedFiles_data()
         << "Row 2 has a quote inside a field that does not begin with one, or text after a field's closing quote.";
     QTest::newRow("ragged rows") << QByteArray("Name,Meal,Table\nAnn,Fish,1\n\nBob,Beef\n")
                                  << "Row 4 has 2 fields where row 1 has 3.";
+    QTest::newRow("ragged rows, then a quote left open")
+        << QByteArray("Name,Meal\nAnn\nBob,\"Beef\n") << "Row 3 opens a quote that is never closed.";
     QTest::newRow("more bytes than a list could fill")
         << QByteArray(qsizetype(CsvReader::kMaxBytes) + 1, 'a') << "The file is larger than a list can hold.";
     QByteArray many;
@@ -203,6 +283,12 @@ void TestCsvImport::refusedFiles()
     QVERIFY(!reader.read(bytesOf(bytes)));
     QCOMPARE(q(reader.errorString()), error);
     QVERIFY(reader.table().empty());
+
+    // In parts the file is refused the same way, whatever parts were handed on before.
+    CsvReader parts;
+    QVERIFY(!parts.read(
+        bytesOf(bytes), [](CsvTable &&) { return true; }, 1));
+    QCOMPARE(q(parts.errorString()), error);
 }
 
 void TestCsvImport::strayByteAnywhere_data()
@@ -459,6 +545,52 @@ void TestCsvImport::mealsToldApartByEveryLetter()
     }
 }
 
+// Read on one thread and planned on another, a long file is planned whole, can be
+// cancelled part way, and a refusal near its end leaves no plan.
+void TestCsvImport::readingAndPlanningAtOnce()
+{
+    std::string csv = "Name,Meal,Table\n";
+    for (int i = 0; i < 5000; ++i)
+        csv += "Guest " + std::to_string(i) + ",Fish," + std::to_string(1 + i % 99) + "\n";
+    const GuestList list;
+    const auto guess = [](const CsvTable &first) { return guessColumns(first); };
+
+    CsvReader whole;
+    std::vector<int> seen;
+    const ImportReading all = readAndPlan(
+        whole, csv, list, guess, 3,
+        [&](int done, int total) {
+            seen.push_back(done);
+            return total == 5001;
+        },
+        100);
+    QVERIFY(all.read);
+    QVERIFY(!all.plan.cancelled);
+    QCOMPARE(all.plan.guests.size(), size_t(99 * kTableCapacity));
+    QCOMPARE(all.plan.refusedCount, 5000 - 99 * kTableCapacity);
+    QCOMPARE(all.firstRows.rowCount(), size_t(3));
+    QCOMPARE(all.firstRows.row(2).number, 3);
+    QCOMPARE(seen, (std::vector<int>{0, 1024, 2048, 3072, 4096}));
+
+    // Cancelled at the third call: what was planned is marked so, and the reading ends early.
+    CsvReader stopped;
+    int calls = 0;
+    const ImportReading cancelled = readAndPlan(
+        stopped, csv, list, guess, 3, [&](int, int) { return ++calls < 3; }, 100);
+    QVERIFY(cancelled.read);
+    QVERIFY(cancelled.plan.cancelled);
+    QCOMPARE(calls, 3);
+    QCOMPARE(cancelled.plan.dataRows, 2048);
+
+    // A row of another length near the end: no plan, and the row named.
+    CsvReader refused;
+    const ImportReading none = readAndPlan(refused, csv + "Late,Fish\n", list, guess, 3, {}, 100);
+    QVERIFY(!none.read);
+    QCOMPARE(q(refused.errorString()), QStringLiteral("Row 5002 has 2 fields where row 1 has 3."));
+    QVERIFY(none.plan.empty());
+    QVERIFY(none.firstRows.empty());
+}
+
 void TestCsvImport::planChangesNothing()
 {
     GuestList list;
@@ -582,8 +714,9 @@ void TestCsvImport::refusedRowsKeepTheirFields()
     QCOMPARE(plan.notes[0].row, 2);
     QCOMPARE(plan.notes[1].row, 4);
     QCOMPARE(q(plan.notes[1].text), QStringLiteral("Bo; \"B\";Be"));
-    QCOMPARE(reader.table().row(size_t(plan.notes[1].rowIndex)).strings(),
-             (std::vector<std::string>{"Bo; \"B\"", "Be"}));
+    QCOMPARE(plan.notes[1].fields, (std::vector<std::string>{"Bo; \"B\"", "Be"}));
+    QVERIFY(plan.notes[0].refused);
+    QCOMPARE(plan.notes[0].fields, (std::vector<std::string>{"Al", "Fish"}));
 }
 
 void TestCsvImport::exportImportRoundTrip()
