@@ -1,6 +1,6 @@
-// Reading a CSV file and planning its import at once, as the import dialog does:
-// the file is read on a thread of its own and handed over in parts of rows, which
-// are planned while the next are read. Only the first rows are kept, to be shown.
+// Reading a CSV file and planning its import in one pass, as the import dialog
+// does: the rows are read in parts, and each part is planned as soon as it is
+// read, while it is still in the cache. Only the first rows are kept, to be shown.
 #pragma once
 
 #include "import/CsvReader.h"
@@ -22,9 +22,9 @@ struct ImportReading {
     ImportPlan plan; // empty when the columns name no name
 };
 
-// `columnsFor` chooses the columns once the first rows are read. `progress` as
-// for planImport. The reader's settings (separator, encoding) are used and its
-// findings kept; the list must not change meanwhile. Parts of `partRows` rows.
+// `columnsFor` chooses the columns once the first row is read. `progress` as for
+// planImport. The reader's settings (separator, encoding) are used and its
+// findings kept. Parts of `partRows` rows.
 using ColumnChoice = std::function<ImportColumns(const CsvTable &firstRows)>;
 ImportReading readAndPlan(CsvReader &reader, std::string_view bytes, const GuestList &list,
                           const ColumnChoice &columnsFor, size_t keepRows, const ImportProgress &progress = {},

@@ -545,8 +545,8 @@ void TestCsvImport::mealsToldApartByEveryLetter()
     }
 }
 
-// Read on one thread and planned on another, a long file is planned whole, can be
-// cancelled part way, and a refusal near its end leaves no plan.
+// Read and planned part by part, a long file is planned whole, can be cancelled
+// part way, and a refusal near its end leaves no plan.
 void TestCsvImport::readingAndPlanningAtOnce()
 {
     std::string csv = "Name,Meal,Table\n";
@@ -572,13 +572,14 @@ void TestCsvImport::readingAndPlanningAtOnce()
     QCOMPARE(all.firstRows.row(2).number, 3);
     QCOMPARE(seen, (std::vector<int>{0, 1024, 2048, 3072, 4096}));
 
-    // Cancelled at the third call: what was planned is marked so, and the reading ends early.
+    // Cancelled at the third call: what was planned is marked so, and the reading stops there.
     CsvReader stopped;
     int calls = 0;
     const ImportReading cancelled = readAndPlan(
         stopped, csv, list, guess, 3, [&](int, int) { return ++calls < 3; }, 100);
     QVERIFY(cancelled.read);
     QVERIFY(cancelled.plan.cancelled);
+    QVERIFY(stopped.stopped());
     QCOMPARE(calls, 3);
     QCOMPARE(cancelled.plan.dataRows, 2048);
 
