@@ -378,7 +378,10 @@ void WIMPORT::showPlan()
         notes_->setItem(i, 2, text);
         notes_->setItem(i, 3, new QTableWidgetItem(q(n.reason)));
     }
-    notes_->resizeColumnsToContents();
+    // The reason, last, keeps the rest of the width: resizing it to its text
+    // would leave it narrow once the plan is made again.
+    for (int c = 0; c + 1 < notes_->columnCount(); ++c)
+        notes_->resizeColumnToContents(c);
     import_->setEnabled(readOk_ && !plan_.cancelled && !plan_.empty());
     saveRefused_->setEnabled(plan_.refusedCount > 0);
 }
