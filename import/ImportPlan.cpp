@@ -393,6 +393,7 @@ private:
                 ++seated_[size_t(table)];
             if (meal)
                 ++meal->count;
+            static_assert(size_t(kGuestLineWidth) <= LineList::kMaxLine);
             writeGuestLine(plan_.guests.append(size_t(kGuestLineWidth)), name,
                            meal ? std::string_view(meal->name) : std::string_view(), table);
         }

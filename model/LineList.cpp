@@ -92,7 +92,9 @@ uint32_t LineList::newSlot(std::string_view line)
 
 char *LineList::appendSlow(size_t length)
 {
-    const uint32_t slot = emptySlot(std::min(length, kMaxLine));
+    if (length > kMaxLine)
+        return nullptr;
+    const uint32_t slot = emptySlot(length);
     order_.push_back(slot);
     // An empty line has no place of its own.
     return slots_[slot].length ? place(slot) : nullptr;

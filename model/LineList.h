@@ -89,7 +89,8 @@ public:
     void push_back(std::string_view line) { insert(size(), line); }
     // Adds a line of `length` characters at the end and gives the place of its
     // text, to be written before the list changes again: a line made in place.
-    // An empty line gives no place.
+    // An empty line gives no place; a line longer than kMaxLine is not added and
+    // gives none either.
     char *append(size_t length)
     {
         if (!free_.empty() || length == 0 || length > kMaxLine)

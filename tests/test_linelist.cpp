@@ -18,6 +18,7 @@ class TestLineList : public QObject {
 private slots:
     void editsMatchAVector_data();
     void editsMatchAVector();
+    void appendRefusesALineTooLong();
     void iteratorsWorkWithAlgorithms();
 };
 
@@ -100,6 +101,17 @@ void TestLineList::editsMatchAVector()
                 QString("step %1: %2 lines held, %3 expected").arg(step).arg(list.size()).arg(plain.size())));
     }
     QCOMPARE(list.toVector(), plain);
+}
+
+// A line made in place that is longer than a line may be is not added.
+void TestLineList::appendRefusesALineTooLong()
+{
+    LineList list{"Adams"};
+    QVERIFY(list.append(LineList::kMaxLine + 1) == nullptr);
+    QCOMPARE(list.size(), size_t(1));
+    std::memcpy(list.append(5), "Brown", 5);
+    QVERIFY(list.append(0) == nullptr);
+    QCOMPARE(list.toVector(), (std::vector<std::string>{"Adams", "Brown", ""}));
 }
 
 // The lists are searched and walked with the standard algorithms.
