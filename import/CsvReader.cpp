@@ -228,6 +228,7 @@ bool CsvReader::readRows(std::string_view bytes, const PartSink *sink, size_t pa
     error_.clear();
     table_ = CsvTable{};
     stopped_ = false;
+    expectedRows_ = 0;
     if (bytes.size() > kMaxBytes)
         return fail("The file is larger than a list can hold.");
 
@@ -257,6 +258,7 @@ bool CsvReader::readRows(std::string_view bytes, const PartSink *sink, size_t pa
         return fail("Out of memory.");
     ParseState state;
     const size_t rows = scan.lineFeeds + 1;
+    expectedRows_ = rows;
     CsvTable part;
     if (sink) {
         state.table = &part;

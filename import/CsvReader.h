@@ -37,6 +37,8 @@ public:
     using PartSink = std::function<bool(CsvTable &&part)>;
     bool read(std::string_view bytes, const PartSink &sink, size_t partRows);
     bool stopped() const { return stopped_; }
+    // About how many rows the text holds (its line feeds and one), known once reading began.
+    size_t expectedRows() const { return expectedRows_; }
 
     const CsvTable &table() const { return table_; }
     CsvTable takeTable() { return std::move(table_); }
@@ -57,6 +59,7 @@ private:
     TextEncoding encoding_ = TextEncoding::Utf8;
     std::string error_;
     bool stopped_ = false;
+    size_t expectedRows_ = 0;
 };
 
 } // namespace corv

@@ -10,8 +10,6 @@ ImportReading readAndPlan(CsvReader &reader, std::string_view bytes, const Guest
                           size_t partRows)
 {
     ImportReading out;
-    // About how many rows, for the progress: the file's line ends.
-    const int expected = int(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
     std::unique_ptr<ImportPlanner> planner;
     bool chosen = false;
     bool cancelled = false;
@@ -22,6 +20,8 @@ ImportReading readAndPlan(CsvReader &reader, std::string_view bytes, const Guest
             const CsvRow row = part.row(r);
             if (out.firstRows.rowCount() < keepRows)
                 out.firstRows.addRow(row);
+            // About how many rows, for the progress and the plan's room: the text's line feeds.
+            const int expected = int(reader.expectedRows());
             if (!chosen) {
                 chosen = true;
                 out.firstRows.columns = part.columns;
