@@ -53,10 +53,11 @@ void handOn(ParseState &s, bool last = false)
     part.columns = s.columns;
     part.blankRows = s.blankRows;
     if (!s.stopped && !s.raggedNumber && s.rows <= CsvReader::kMaxRows)
-        s.stopped = !(*s.sink)(std::move(part));
-    part = CsvTable{};
-    if (!last)
+        s.stopped = !(*s.sink)(part);
+    if (!last) {
+        part.clear();
         part.reserve(s.partRows, s.partBytes);
+    }
 }
 
 void onRow(int end, void *user)

@@ -34,7 +34,9 @@ public:
     // so far; table() stays empty. A part is handed on while the file is sound so
     // far: when the reading is refused in the end, what the sink made of the parts
     // is to be dropped. The sink answers false to stop the reading (stopped()).
-    using PartSink = std::function<bool(CsvTable &&part)>;
+    // It may keep the part, moving it out or swapping in a table of its own;
+    // whatever table it leaves is emptied and filled next, its room kept.
+    using PartSink = std::function<bool(CsvTable &part)>;
     bool read(std::string_view bytes, const PartSink &sink, size_t partRows);
     bool stopped() const { return stopped_; }
     // About how many rows the text holds (its line feeds and one), known once reading began.

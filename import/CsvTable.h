@@ -65,6 +65,16 @@ public:
         if (bytes > text_.size())
             text_.resize(bytes);
     }
+    // Empty again, keeping the room it had (a table moved from included).
+    void clear()
+    {
+        columns = 0;
+        blankRows = 0;
+        used_ = 0;
+        starts_.assign(1, 0);
+        rows_.clear();
+        pendingFirst_ = 0;
+    }
     void addField(std::string_view text)
     {
         // The buffer is sized ahead and filled from the front: no size kept twice

@@ -279,7 +279,7 @@ private:
         m.packed = p;
         m.text = std::string(text);
         m.name = std::string(typed(text, 'm', buffer, key));
-        m.key = key.text;
+        m.key = std::string(key.text());
         m.meal = findMeal(m.key);
         // A file naming many different meals is refused after ten; keep the cache small.
         if (mealTexts_.size() >= 32) {

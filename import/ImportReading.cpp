@@ -15,7 +15,7 @@ ImportReading readAndPlan(CsvReader &reader, std::string_view bytes, const Guest
     bool cancelled = false;
     int done = 0;
     // Each part is planned as soon as it is read, while its rows are still in the cache.
-    const auto planPart = [&](CsvTable &&part) {
+    const auto planPart = [&](CsvTable &part) {
         for (size_t r = 0; r < part.rowCount(); ++r) {
             const CsvRow row = part.row(r);
             if (out.firstRows.rowCount() < keepRows)

@@ -74,7 +74,7 @@ void KeySet::grow()
 
 bool KeySet::contains(const Key &key) const
 {
-    return !entries_.empty() && slots_[find(key.text, key.hash)] != 0;
+    return !entries_.empty() && slots_[find(key.text(), key.hash)] != 0;
 }
 
 void KeySet::insert(const Key &key)
@@ -86,13 +86,14 @@ bool KeySet::insertNew(const Key &key)
 {
     if ((entries_.size() + 1) * 2 > slots_.size())
         grow();
-    const size_t s = find(key.text, key.hash);
+    const std::string_view text = key.text();
+    const size_t s = find(text, key.hash);
     if (slots_[s])
         return false;
     if (entries_.size() >= kEntryMask)
         throw std::length_error("KeySet holds at most 16777214 keys");
-    entries_.push_back(Entry{uint32_t(keys_.size()), uint32_t(key.text.size()), key.hash});
-    keys_ += key.text;
+    entries_.push_back(Entry{uint32_t(keys_.size()), uint32_t(text.size()), key.hash});
+    keys_ += text;
     slots_[s] = slotOf(key.hash, entries_.size() - 1);
     return true;
 }

@@ -2,6 +2,7 @@
 // lookup per row without building a string for each key.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -19,7 +20,11 @@ public:
     // A text's comparison key (comparisonKey's rules) with its hash, made once
     // for both the lookup and the insertion.
     struct Key {
-        std::string text;
+        std::string_view text() const { return std::string_view(room.data(), size); }
+        // The key's bytes, zeros after them up to the next word of eight, and
+        // more room: its length only grows, so making a key clears nothing.
+        std::string room;
+        size_t size = 0;
         uint32_t hash = 0;
     };
     static void makeKey(std::string_view text, Key &out);
@@ -32,8 +37,10 @@ public:
         // For a key of a text of at most `size` characters.
         KeyBuilder(Key &key, size_t size) : key_(key)
         {
-            key.text.resize((size + 7) / 8 * 8);
-            to_ = key.text.data();
+            const size_t words = (size + 7) / 8 * 8;
+            if (key.room.size() < words)
+                key.room.resize(std::max(words, kRoom));
+            to_ = key.room.data();
         }
         void add(char c)
         {
@@ -51,7 +58,7 @@ public:
         {
             if (shift_)
                 flush();
-            key_.text.resize(size_);
+            key_.size = size_;
             key_.hash = finalHash(hash_, size_);
         }
 
@@ -75,6 +82,8 @@ public:
     // The hash a key gets, for any text: its bytes in words of eight, the last
     // filled with zeros, each folded in with one wide multiply.
     static uint32_t hashText(std::string_view text);
+    // Room a key is given at first: enough for any name's key.
+    static constexpr size_t kRoom = 64;
 
     // Brings the key's first slot into the cache ahead of a lookup.
     void prefetch(const Key &key) const

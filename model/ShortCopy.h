@@ -20,6 +20,11 @@ inline void copyShort(char *to, const char *from, size_t n)
     } else if (n >= 4 && n < 8) {
         std::memcpy(to, from, 4);
         std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0 && n < 4) {
+        // First, middle and last byte: the same three moves for one, two or three.
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
     } else if (n > 0) {
         std::memcpy(to, from, n);
     }

@@ -230,7 +230,7 @@ void TestCsvImport::reading()
         bool partsWellMade = true;
         QVERIFY2(parts.read(
                      bytesOf(bytes),
-                     [&](CsvTable &&part) {
+                     [&](CsvTable &part) {
                          partsWellMade = partsWellMade && part.rowCount() > 0 && part.rowCount() <= partRows &&
                                          part.columns == reader.table().columns &&
                                          part.blankRows <= reader.table().blankRows;
@@ -287,7 +287,7 @@ void TestCsvImport::refusedFiles()
     // In parts the file is refused the same way, whatever parts were handed on before.
     CsvReader parts;
     QVERIFY(!parts.read(
-        bytesOf(bytes), [](CsvTable &&) { return true; }, 1));
+        bytesOf(bytes), [](CsvTable &) { return true; }, 1));
     QCOMPARE(q(parts.errorString()), error);
 }
 

@@ -54,7 +54,7 @@ void TestKeySet::sameEntryAsComparisonKey()
     set.insertKeyOf(a);
     KeySet::Key key;
     KeySet::makeKey(b, key);
-    QCOMPARE(key.text, comparisonKey(b));
+    QCOMPARE(std::string(key.text()), comparisonKey(b));
     QCOMPARE(set.contains(key), comparisonKey(a) == comparisonKey(b));
     // Inserting the same key again adds no entry.
     set.insertKeyOf(b);
@@ -72,7 +72,7 @@ void TestKeySet::keepsEveryKeyAcrossGrowth()
     KeySet::Key key;
     for (int i = 0; i < n; ++i) {
         KeySet::makeKey("guest-" + std::to_string(i), key);
-        QVERIFY2(set.contains(key) == (i % 2 == 0), key.text.c_str());
+        QVERIFY2(set.contains(key) == (i % 2 == 0), std::string(key.text()).c_str());
     }
     // Reserving afterwards keeps what is there.
     set.reserve(size_t(4 * n));
@@ -97,9 +97,9 @@ void TestKeySet::insertNewAnswersLikeASetOfComparisonKeys()
         for (int n = int(random() % 6); n > 0; --n)
             text += pieces[random() % std::size(pieces)];
         KeySet::makeKey(text, key);
-        QCOMPARE(key.text, comparisonKey(text));
+        QCOMPARE(std::string(key.text()), comparisonKey(text));
         // Made a word at a time, the hash is the one the text's bytes get.
-        QCOMPARE(key.hash, KeySet::hashText(key.text));
+        QCOMPARE(key.hash, KeySet::hashText(key.text()));
         const bool isNew = keys.insert(comparisonKey(text)).second;
         QVERIFY2(set.contains(key) == !isNew, text.c_str());
         QVERIFY2(set.insertNew(key) == isNew, text.c_str());
