@@ -120,9 +120,8 @@ bool FileCommands::askBeforeOpening()
         return true;
     switch (askSaveBefore(QStringLiteral("Data Has Changed, Save Before Opening New File"), true)) {
     case Answer::Yes:
-        // Whatever the save did, the open goes on; cancelling its dialog keeps the list.
-        saveRoutine();
-        return true;
+        // The user wants the list kept: unless it was saved, nothing is opened over it.
+        return saveRoutine() == SaveOutcome::Saved;
     case Answer::Cancel:
         return false;
     case Answer::No:
@@ -209,7 +208,7 @@ bool FileCommands::quit()
     if (!list_.dataChanged())
         return true;
     if (askSaveBefore(QStringLiteral("Data Has Changed, Save Before Exit"), false) == Answer::Yes)
-        return saveRoutine() != SaveOutcome::Failed;
+        return saveRoutine() == SaveOutcome::Saved;
     return true;
 }
 

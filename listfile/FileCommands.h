@@ -27,8 +27,9 @@ public:
     void openFile(const QString &path);
     void save();
     // Asks about unsaved changes; true when the program may end. Serves File ▸ Quit
-    // and the main window's close event alike. False only when the user chose to
-    // save and the save failed, so the work can still be saved elsewhere.
+    // and the main window's close event alike. False when the user chose to save
+    // and the list was not saved (the dialog cancelled, the save failed), so the
+    // work is still there to be saved.
     bool quit();
 
     enum class SaveOutcome { Saved, Cancelled, Failed };

@@ -131,9 +131,10 @@ private:
     rlimit old_{};
 };
 
-// Runs one command by name ("save", "new", "open", "quit", or "close" for the
-// window's close box); `ended` tells whether the program would end.
-void runCommand(FileCommands &commands, const QString &command, bool &ended)
+// Runs one command by name ("save", "new", "open", "open named" for the file
+// `named`, "quit", or "close" for the window's close box); `ended` tells whether
+// the program would end.
+void runCommand(FileCommands &commands, const QString &command, bool &ended, const QString &named = {})
 {
     ended = false;
     if (command == "save") {
@@ -142,6 +143,8 @@ void runCommand(FileCommands &commands, const QString &command, bool &ended)
         commands.newList();
     } else if (command == "open") {
         commands.open();
+    } else if (command == "open named") {
+        commands.openFile(named);
     } else if (command == "quit") {
         ended = commands.quit();
     } else {
@@ -327,21 +330,26 @@ void TestFileCommands::commandFlows_data()
         << "open" << false << "" << L{open} << L{"Open"} << "loaded" << false << false;
     QTest::newRow("open, Yes, saved") << "open" << true << "Yes" << L{save, open} << L{"Save", "Open"} << "loaded"
                                       << true << false;
-    QTest::newRow("open, Yes, save cancelled, opened")
-        << "open" << true << "Yes" << L{cancel, open} << L{"Save", "Open"} << "loaded" << false << false;
-    QTest::newRow("open, Yes, both cancelled")
-        << "open" << true << "Yes" << L{cancel, cancel} << L{"Save", "Open"} << "kept" << false << true;
+    // A save the user was asked for and did not make stops the command: the list stays.
+    QTest::newRow("open, Yes, save cancelled, nothing opened")
+        << "open" << true << "Yes" << L{cancel, open} << L{"Save"} << "kept" << false << true;
     QTest::newRow("open, No") << "open" << true << "No" << L{open} << L{"Open"} << "loaded" << false << false;
     QTest::newRow("open, No, cancelled") << "open" << true << "No" << L{cancel} << L{"Open"} << "kept" << false << true;
     QTest::newRow("open, Cancel") << "open" << true << "Cancel" << L{} << L{} << "kept" << false << true;
+    // A file named on the command line, handed over or picked from the recent lists.
+    QTest::newRow("named file, Yes, saved")
+        << "open named" << true << "Yes" << L{save} << L{"Save"} << "loaded" << true << false;
+    QTest::newRow("named file, Yes, save cancelled, nothing opened")
+        << "open named" << true << "Yes" << L{cancel} << L{"Save"} << "kept" << false << true;
+    QTest::newRow("named file, No") << "open named" << true << "No" << L{} << L{} << "loaded" << false << false;
 
     for (const QString via : {"quit", "close"}) {
         const QByteArray v = via.toLatin1();
         QTest::addRow("%s, nothing changed", v.data()) << via << false << "" << L{} << L{} << "ended" << false << false;
         QTest::addRow("%s, Yes, saved", v.data())
             << via << true << "Yes" << L{save} << L{"Save"} << "ended" << true << false;
-        QTest::addRow("%s, Yes, dialog cancelled", v.data())
-            << via << true << "Yes" << L{cancel} << L{"Save"} << "ended" << false << true;
+        QTest::addRow("%s, Yes, dialog cancelled, stays open", v.data())
+            << via << true << "Yes" << L{cancel} << L{"Save"} << "kept" << false << true;
         QTest::addRow("%s, No", v.data()) << via << true << "No" << L{} << L{} << "ended" << false << true;
     }
 }
@@ -378,7 +386,7 @@ void TestFileCommands::commandFlows()
     files.script(script);
 
     bool ended = false;
-    runCommand(commands, command, ended);
+    runCommand(commands, command, ended, path("open.LST"));
     if (QTest::currentTestFailed())
         return;
 
@@ -389,7 +397,9 @@ void TestFileCommands::commandFlows()
         QCOMPARE(messages.asked().size(), 1);
         const auto &asked = messages.asked().first();
         const bool quitting = command == "quit" || command == "close";
-        QCOMPARE(asked.text, command == "new" ? kSaveBeforeNew : command == "open" ? kSaveBeforeOpen : kSaveBeforeExit);
+        QCOMPARE(asked.text, command == "new"             ? kSaveBeforeNew
+                             : command.startsWith("open") ? kSaveBeforeOpen
+                                                          : kSaveBeforeExit);
         QCOMPARE(asked.title, QStringLiteral("EXIT"));
         QCOMPARE(asked.icon, MsgIcon::Question);
         QCOMPARE(asked.buttons, quitting ? MsgButtons::YesNo : MsgButtons::YesNoCancel);
@@ -415,8 +425,7 @@ void TestFileCommands::commandFlows()
     } else {
         QVERIFY(ended);
     }
-    if (command == "quit" || command == "close")
-        QVERIFY(ended);
+    QCOMPARE(ended, outcome == "ended");
     QCOMPARE(list.dataChanged(), flagAfter);
 }
 
@@ -702,23 +711,22 @@ void TestFileCommands::failedSaveKeepsTheOldFile()
     QCOMPARE(QDir(QFileInfo(path(target)).absolutePath()).entryList(QDir::AllEntries), filesBefore);
 }
 
+// Every command that saves first stops when the save fails: nothing is reset,
+// opened or ended, and the list is as it was, still unsaved.
 void TestFileCommands::failedSaveStopsTheCommand_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QStringList>("kinds");
-    QTest::addColumn<bool>("goesOn"); // New resets, Open opens, Quit ends
-    QTest::newRow("save") << "save" << QStringList{"Save"} << false;
-    QTest::newRow("new stops") << "new" << QStringList{"Save"} << false;
-    QTest::newRow("open goes on to its dialog") << "open" << QStringList{"Save", "Open"} << true;
-    QTest::newRow("quit stays open") << "quit" << QStringList{"Save"} << false;
-    QTest::newRow("window close stays open") << "close" << QStringList{"Save"} << false;
+    QTest::newRow("save") << "save";
+    QTest::newRow("new") << "new";
+    QTest::newRow("open: no open dialog follows") << "open";
+    QTest::newRow("open a named file") << "open named";
+    QTest::newRow("quit stays open") << "quit";
+    QTest::newRow("window close stays open") << "close";
 }
 
 void TestFileCommands::failedSaveStopsTheCommand()
 {
     QFETCH(QString, command);
-    QFETCH(QStringList, kinds);
-    QFETCH(bool, goesOn);
     writeFile(path("open.LST"), fixture("full.LST"));
     ScriptedMessages messages(services_);
     ScriptedFileDialog files(services_);
@@ -731,24 +739,20 @@ void TestFileCommands::failedSaveStopsTheCommand()
     files.script({path("missing/save.LST"), path("open.LST")});
 
     bool ended = false;
-    runCommand(commands, command, ended);
+    runCommand(commands, command, ended, path("open.LST"));
     if (QTest::currentTestFailed())
         return;
 
-    QCOMPARE(files.kinds(), kinds);
+    QCOMPARE(files.kinds(), QStringList{"Save"});
     const auto &asked = messages.asked();
     QCOMPARE(asked.size(), command == "save" ? 1 : 2);
     QCOMPARE(asked.last().title, QStringLiteral("ERROR"));
     QVERIFY(asked.last().text.startsWith("Cannot Save '" + QDir::toNativeSeparators(path("missing/save.LST"))));
     QVERIFY(!ended);
-    if (goesOn) {
-        QCOMPARE(list.reserveCount(), 100);
-        QVERIFY(!list.dataChanged());
-    } else {
-        QCOMPARE(list.guests(), before.guests);
-        QCOMPARE(list.reserves(), before.reserves);
-        QVERIFY(list.dataChanged());
-    }
+    QCOMPARE(list.guests(), before.guests);
+    QCOMPARE(list.reserves(), before.reserves);
+    QCOMPARE(list.meals(), before.meals);
+    QVERIFY(list.dataChanged());
 }
 
 void TestFileCommands::newResetsEverything()

@@ -596,31 +596,40 @@ void TestMainWindow::closingAsksTheQuitQuestion_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("close box, unsaved changes") << "close box" << true;
-    QTest::newRow("File Quit, unsaved changes") << "mnuExit" << true;
-    QTest::newRow("close box, nothing changed") << "close box" << false;
-    QTest::newRow("File Quit, nothing changed") << "mnuExit" << false;
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("close box, unsaved changes, No") << "close box" << true << MsgAnswer::No << true;
+    QTest::newRow("File Quit, unsaved changes, No") << "mnuExit" << true << MsgAnswer::No << true;
+    // Yes, then Cancel in the save dialog: the list is not saved, so the window stays.
+    QTest::newRow("close box, Yes, save cancelled") << "close box" << true << MsgAnswer::Yes << false;
+    QTest::newRow("File Quit, Yes, save cancelled") << "mnuExit" << true << MsgAnswer::Yes << false;
+    QTest::newRow("close box, nothing changed") << "close box" << false << MsgAnswer::No << true;
+    QTest::newRow("File Quit, nothing changed") << "mnuExit" << false << MsgAnswer::No << true;
 }
 
 void TestMainWindow::closingAsksTheQuitQuestion()
 {
     QFETCH(QString, how);
     QFETCH(bool, changed);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(bool, ends);
     ScriptedMessages messages(services_);
+    corv::test::ScriptedFileDialog files(services_); // cancels every dialog
     Program program(services_);
     closeAboutBoxWhenShown();
     QVERIFY(program.start());
     WFORM *w = program.mainWindow();
     program.list().addReserve("Jones");
     program.list().setDataChanged(changed);
-    messages.script({MsgAnswer::No});
+    messages.script({answer});
     QSignalSpy closed(w, &WFORM::closed);
     if (how == "close box")
         w->close();
     else
         w->findChild<QAction *>("mnuExit")->trigger();
-    QCOMPARE(closed.size(), 1);
-    QVERIFY(!w->isVisible());
+    QCOMPARE(closed.size(), ends ? 1 : 0);
+    QCOMPARE(w->isVisible(), !ends);
+    QCOMPARE(files.kinds(), answer == MsgAnswer::Yes ? QStringList{"Save"} : QStringList{});
     if (!changed) {
         QVERIFY(messages.asked().isEmpty());
         return;
@@ -630,6 +639,14 @@ void TestMainWindow::closingAsksTheQuitQuestion()
     QCOMPARE(messages.asked()[0].title, QString("EXIT"));
     QCOMPARE(messages.asked()[0].buttons, MsgButtons::YesNo);
     QCOMPARE(messages.asked()[0].icon, MsgIcon::Question);
+    if (!ends) {
+        QCOMPARE(program.list().reserveCount(), 1);
+        QVERIFY(program.list().dataChanged());
+        // Still there to be saved elsewhere or left on purpose.
+        program.list().setDataChanged(false);
+        w->close();
+        QCOMPARE(closed.size(), 1);
+    }
 }
 
 void TestMainWindow::menusAndMnemonics_data()

@@ -203,6 +203,7 @@ void TestStartupFile::secondStartHandsItsFileOver_data()
     QTest::newRow("nothing changed") << false << MsgAnswer::Ok << "   6";
     QTest::newRow("changed, no save") << true << MsgAnswer::No << "   6";
     QTest::newRow("changed, cancel") << true << MsgAnswer::Cancel << "   1";
+    QTest::newRow("changed, Yes, save cancelled") << true << MsgAnswer::Yes << "   1";
 }
 
 void TestStartupFile::secondStartHandsItsFileOver()
@@ -214,6 +215,7 @@ void TestStartupFile::secondStartHandsItsFileOver()
     QVERIFY(copyTo(kMixed, path));
 
     ScriptedMessages messages(services_);
+    ScriptedFileDialog dialog(services_); // cancels the save dialog
     corv::test::whenModal<QDialog>([](QDialog *d) { d->accept(); });
     Program program(services_);
     QVERIFY(program.start());
@@ -235,6 +237,8 @@ void TestStartupFile::secondStartHandsItsFileOver()
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(second.readAllStandardError(), QByteArray());
 
+    if (answer == MsgAnswer::Yes)
+        QTRY_COMPARE(dialog.kinds(), QStringList{"Save"});
     QTRY_COMPARE(guestsShown(w), guests);
     if (changed) {
         QCOMPARE(messages.asked().size(), 1);
