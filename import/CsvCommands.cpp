@@ -9,6 +9,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -34,12 +35,13 @@ void CsvCommands::importGuests()
         return;
 
     std::optional<BusyCursor> busy(std::in_place);
-    QFile file(choice.path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    RegularFile opened;
+    if (!opened.open(choice.path)) {
         busy.reset();
-        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, file.errorString()));
+        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, opened.errorString()));
         return;
     }
+    QFile &file = opened.file();
     // One byte past the limit is enough to know the file is too large.
     const QByteArray bytes = file.read(qint64(CsvReader::kMaxBytes) + 1);
     if (file.error() != QFileDevice::NoError) {

@@ -8,6 +8,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
+#include "platform/RegularFile.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -153,14 +154,14 @@ void FileCommands::openFile(const QString &path)
 
 void FileCommands::readCurrentFile()
 {
-    QFile file(currentPath_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const bool missing = !QFileInfo::exists(currentPath_);
-        showError(QStringLiteral("Cannot Open  '") + currentTitle_ + QStringLiteral("'\n ") + file.errorString());
-        if (missing && recent_)
+    RegularFile opened;
+    if (!opened.open(currentPath_)) {
+        showError(QStringLiteral("Cannot Open  '") + currentTitle_ + QStringLiteral("'\n ") + opened.errorString());
+        if (opened.missing() && recent_)
             recent_->remove(currentPath_);
         return;
     }
+    QFile &file = opened.file();
     QByteArray bytes = file.read(qint64(listfile::kSignatureSize));
     if (!ListFileReader::hasSignature(std::string_view(bytes.constData(), size_t(bytes.size())))) {
         showError(invalidFormatText(currentTitle_));
@@ -169,7 +170,7 @@ void FileCommands::readCurrentFile()
 
     std::optional<BusyCursor> busy(std::in_place);
     // Read a block at a time: a long list never sits in memory twice, as bytes and
-    // as lines. The signature already read comes first, so a pipe reads as well.
+    // as lines. The signature already read comes first.
     class FileSource : public ListFileReader::Source {
     public:
         FileSource(QFile &file, QByteArray head) : file_(file), head_(std::move(head)) {}

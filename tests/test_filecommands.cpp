@@ -14,11 +14,9 @@
 #include <QTest>
 
 #include <csignal>
-#include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace corv;
@@ -177,7 +175,6 @@ private slots:
     void wrongExtensionAsksAgain();
     void openFillsTheModel_data();
     void openFillsTheModel();
-    void openReadsAPipe();
     void openRefusesBadFiles_data();
     void openRefusesBadFiles();
     void failedOpenReplacesTheName();
@@ -531,35 +528,6 @@ void TestFileCommands::openFillsTheModel()
     QVERIFY(derivedDataConsistent(list.state()));
     QVERIFY(!list.dataChanged());
     list.removeObserver(&watcher);
-}
-
-// A list read from a pipe, a file that cannot go back to its start, opens like
-// any other.
-void TestFileCommands::openReadsAPipe()
-{
-    const QString fifo = path("piped.LST");
-    const QByteArray name = QFile::encodeName(fifo);
-    QCOMPARE(mkfifo(name.constData(), 0600), 0);
-    const QByteArray bytes = fixture("small.LST");
-    std::thread writer([&] {
-        QFile out(fifo);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(bytes);
-    });
-    ScriptedMessages messages(services_);
-    ScriptedFileDialog files(services_);
-    GuestList list;
-    FileCommands commands(list, services_, nullptr);
-    files.script({fifo});
-    commands.open();
-    // Should the pipe not have been read, a reader of our own lets the writer end.
-    const int unblock = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (unblock >= 0)
-        ::close(unblock);
-    QVERIFY2(messages.asked().isEmpty(), qPrintable(messages.asked().value(0).text));
-    QCOMPARE(list.guestCount(), 3);
-    QCOMPARE(list.reserveCount(), 1);
 }
 
 void TestFileCommands::openRefusesBadFiles_data()
