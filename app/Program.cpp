@@ -12,6 +12,7 @@
 #include "ui/about/WABOUT.h"
 #include "ui/main/WFIND.h"
 #include "ui/main/WFORM.h"
+#include "ui/main/WindowPlaceKeeper.h"
 #include "ui/seating/ReserveOffer.h"
 #include "ui/seating/WSEAT.h"
 
@@ -92,7 +93,10 @@ bool Program::start(const QString &file)
     // a window that is not painted (started minimised) still listens soon.
     runAfterFirstPaint(window_.get(), [this] { listenForHandedFiles(); });
     QTimer::singleShot(kListenAtTheLatestMs, window_.get(), [this] { listenForHandedFiles(); });
-    window_->show();
+    if (place_->restore())
+        window_->showMaximized();
+    else
+        window_->show();
     about->setParent(window_.get(), about->windowFlags());
     about->startCountdown();
     about->exec();
@@ -169,7 +173,9 @@ void Program::loadMainWindow()
     QObject::connect(recent_.get(), &RecentLists::changed, window_.get(),
                      [this] { window_->setRecentLists(recent_->paths()); });
     csv_ = std::make_unique<CsvCommands>(list_, services_, window_.get());
+    place_ = new WindowPlaceKeeper(window_.get(), RecentLists::defaultSettingsFile(), QStringLiteral("MainWindow"));
     wireCommands();
+    QObject::connect(window_.get(), &WFORM::closed, place_, [this] { place_->save(); });
     QObject::connect(window_.get(), &WFORM::closed, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
 }
@@ -186,6 +192,8 @@ void Program::wireCommands()
     c.newList = [this] { files_->newList(); };
     c.open = [this] { files_->open(); };
     c.openRecent = [this](const QString &path) { files_->openFile(path); };
+    c.openDropped = [this](const QString &path) { files_->openFile(path); };
+    c.importDropped = [this](const QString &path) { csv_->importFile(path); };
     c.save = [this] { files_->save(); };
     c.importGuests = [this] { csv_->importGuests(); };
     c.exportLists = [this] { csv_->exportLists(); };

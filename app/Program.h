@@ -25,6 +25,7 @@ class FileHandoffServer;
 class RecentLists;
 class WFORM;
 class WPRT;
+class WindowPlaceKeeper;
 
 class Program {
 public:
@@ -74,6 +75,7 @@ private:
     QStringList pendingFiles_;
     bool opening_ = false;
     std::unique_ptr<CsvCommands> csv_;
+    WindowPlaceKeeper *place_ = nullptr; // owned by the main window
 };
 
 } // namespace corv

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -33,12 +34,21 @@ void CsvCommands::importGuests()
     const FileChoice choice = services_.files->choose(parent_, FileDialogKind::ImportCsv);
     if (choice.cancelled)
         return;
+    importFrom(choice.path, choice.bareName);
+}
 
+void CsvCommands::importFile(const QString &path)
+{
+    importFrom(path, QFileInfo(path).fileName());
+}
+
+void CsvCommands::importFrom(const QString &path, const QString &bareName)
+{
     std::optional<BusyCursor> busy(std::in_place);
     RegularFile opened;
-    if (!opened.open(choice.path)) {
+    if (!opened.open(path)) {
         busy.reset();
-        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, opened.errorString()));
+        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(bareName, opened.errorString()));
         return;
     }
     QFile &file = opened.file();
@@ -46,13 +56,13 @@ void CsvCommands::importGuests()
     const QByteArray bytes = file.read(qint64(CsvReader::kMaxBytes) + 1);
     if (file.error() != QFileDevice::NoError) {
         busy.reset();
-        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, file.errorString()));
+        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(bareName, file.errorString()));
         return;
     }
-    WIMPORT dialog(list_, std::string(bytes.constData(), size_t(bytes.size())), choice.bareName, services_, parent_);
+    WIMPORT dialog(list_, std::string(bytes.constData(), size_t(bytes.size())), bareName, services_, parent_);
     busy.reset();
     if (!dialog.readOk()) {
-        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(choice.bareName, dialog.readError()));
+        showError(QStringLiteral("Cannot Import '%1'\n%2").arg(bareName, dialog.readError()));
         return;
     }
     if (dialog.exec() != QDialog::Accepted)

@@ -19,10 +19,13 @@ public:
     // Choose a CSV file, check it in the import dialog, and on Import add every
     // accepted row as one change. A file that cannot be read changes nothing.
     void importGuests();
+    // The same for a file already chosen (dropped on the window).
+    void importFile(const QString &path);
     // Choose a file and write the guest and reserve lists to it as CSV.
     void exportLists();
 
 private:
+    void importFrom(const QString &path, const QString &bareName);
     void showError(const QString &text);
 
     GuestList &list_;

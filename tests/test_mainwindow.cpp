@@ -340,10 +340,12 @@ void TestMainWindow::frameRecentresOnResize()
         return f->pos() == QPoint(client->width() / 2 - f->width() / 2, client->height() / 2 - f->height() / 2);
     };
     QVERIFY(centred());
+    const QSize frameAtFirst = w.contentFrame()->size();
     w.resize(1000, 800);
     QTRY_VERIFY(w.centralWidget()->width() >= 1000 - 2);
     QVERIFY(centred());
-    QVERIFY(w.contentFrame()->x() > 100);
+    // The frame takes the room the window gained, for the lists inside it.
+    QCOMPARE(w.contentFrame()->size(), frameAtFirst + (w.size() - WFORM::firstSize()));
     w.showMaximized();
     QTRY_VERIFY(centred());
     w.showNormal();

@@ -7,12 +7,16 @@
 #include "ui/main/DragCursors.h"
 #include "ui/main/DropButton.h"
 #include "ui/main/EntryListView.h"
+#include "ui/main/FileDrop.h"
 #include "ui/main/ListEditor.h"
 #include "ui/main/ListModel.h"
+#include "ui/main/MainLayout.h"
 #include "ui/main/RowFromPointer.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -20,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <cmath>
 
 namespace corv {
@@ -29,6 +34,13 @@ namespace {
 const QString kCaption = QStringLiteral("Corvelantine v2.0");
 const QString kColumnHeading = QStringLiteral("Guest Name") + QString(50, ' ') + QStringLiteral("Meal") +
                                QString(38, ' ') + QStringLiteral("Table");
+
+// A control's place in the content frame, in pixels, with the extra room given.
+QRect framePlace(std::string_view name, ExtraRoom extra = {})
+{
+    const TwipsBox box = MainLayout::place(name, extra).value_or(TwipsBox{});
+    return twipsRect(box.left, box.top, box.width, box.height);
+}
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect twips)
 {
@@ -119,7 +131,10 @@ WFORM::WFORM(GuestList &list, EditState &edit, Services &services, QWidget *pare
     // The outer size, borders and caption included, is 9650 x 7250 twips at the
     // screen's top-left corner; the client is what remains inside.
     move(0, 0);
-    resize(twipsToPixels(9650 - 120), twipsToPixels(7250 - 120 - 330));
+    resize(firstSize());
+    // The first size is the smallest: below it the controls would not fit.
+    setMinimumSize(firstSize());
+    setAcceptDrops(true);
     resetWindow();
 }
 
@@ -133,7 +148,7 @@ void WFORM::buildFrame()
 {
     pframe_ = new QFrame(client_);
     pframe_->setObjectName(QStringLiteral("pframe"));
-    pframe_->setGeometry(twipsRect(240, -120, 9255, 6615));
+    pframe_->setGeometry(framePlace("pframe"));
     pframe_->setFrameShape(QFrame::NoFrame);
     setBackground(pframe_, kLightGrey);
 
@@ -141,35 +156,29 @@ void WFORM::buildFrame()
 
     // The two bars lie behind the guest list: with a substitute list font they
     // would cut through the meal column.
-    for (auto [name, left] : {std::pair{"Command3", 3840}, std::pair{"Command4", 6600}}) {
+    for (const char *name : {"Command3", "Command4"}) {
         auto *bar = new QPushButton(QStringLiteral(" "), pframe_);
         bar->setObjectName(QString::fromLatin1(name));
-        bar->setGeometry(twipsRect(left, 360, 90, 2895));
+        bar->setGeometry(framePlace(name));
         bar->setEnabled(false);
         bar->setFocusPolicy(Qt::NoFocus);
         bar->setFlat(true);
         setBackground(bar, Qt::black);
     }
 
-    auto *label1 = makeLabel(pframe_, "Label1", kColumnHeading, twipsRect(120, 120, 7335, 255));
+    auto *label1 = makeLabel(pframe_, "Label1", kColumnHeading, framePlace("Label1"));
     label1->setWordWrap(false);
-    glist_ = makeList(pframe_, "glist", QStringLiteral("guestlist"), kGuestRowTwips, twipsRect(120, 360, 7335, 2940),
-                      listFont);
-    gAdd_ = makeButton<DropButton>(pframe_, "gAdd", QStringLiteral("&Add a Guest "), twipsRect(120, 3285, 3855, 375));
-    gDelete_ = makeButton<QPushButton>(pframe_, "gDelete", QStringLiteral("&Delete a Guest"),
-                                       twipsRect(3960, 3285, 3495, 375));
-    makeLabel(pframe_, "Label2", QStringLiteral("Reserve Names"), twipsRect(120, 3720, 1455, 255));
-    rlist_ = makeList(pframe_, "rlist", QStringLiteral("reslist"), kReserveRowTwips, twipsRect(120, 3960, 3855, 2220),
-                      listFont);
-    rAdd_ = makeButton<DropButton>(pframe_, "rAdd", QStringLiteral("A&dd a Name"), twipsRect(120, 6150, 1935, 375));
-    rDelete_ =
-        makeButton<QPushButton>(pframe_, "rDelete", QStringLiteral("D&elete a Name"), twipsRect(2040, 6150, 1935, 375));
-    makeLabel(pframe_, "Label3", QStringLiteral("Meals"), twipsRect(4200, 3975, 615, 255));
-    mlist_ = makeList(pframe_, "mlist", QStringLiteral("meallist"), kGuestRowTwips, twipsRect(4200, 4320, 3135, 1860),
-                      listFont);
-    mAdd_ = makeButton<QPushButton>(pframe_, "mAdd", QStringLiteral("Add a &Meal"), twipsRect(4200, 6180, 1575, 345));
-    mDelete_ =
-        makeButton<QPushButton>(pframe_, "mDelete", QStringLiteral("De&lete a Meal"), twipsRect(5760, 6180, 1575, 345));
+    glist_ = makeList(pframe_, "glist", QStringLiteral("guestlist"), kGuestRowTwips, framePlace("glist"), listFont);
+    gAdd_ = makeButton<DropButton>(pframe_, "gAdd", QStringLiteral("&Add a Guest "), framePlace("gAdd"));
+    gDelete_ = makeButton<QPushButton>(pframe_, "gDelete", QStringLiteral("&Delete a Guest"), framePlace("gDelete"));
+    makeLabel(pframe_, "Label2", QStringLiteral("Reserve Names"), framePlace("Label2"));
+    rlist_ = makeList(pframe_, "rlist", QStringLiteral("reslist"), kReserveRowTwips, framePlace("rlist"), listFont);
+    rAdd_ = makeButton<DropButton>(pframe_, "rAdd", QStringLiteral("A&dd a Name"), framePlace("rAdd"));
+    rDelete_ = makeButton<QPushButton>(pframe_, "rDelete", QStringLiteral("D&elete a Name"), framePlace("rDelete"));
+    makeLabel(pframe_, "Label3", QStringLiteral("Meals"), framePlace("Label3"));
+    mlist_ = makeList(pframe_, "mlist", QStringLiteral("meallist"), kGuestRowTwips, framePlace("mlist"), listFont);
+    mAdd_ = makeButton<QPushButton>(pframe_, "mAdd", QStringLiteral("Add a &Meal"), framePlace("mAdd"));
+    mDelete_ = makeButton<QPushButton>(pframe_, "mDelete", QStringLiteral("De&lete a Meal"), framePlace("mDelete"));
     glist_->raise();
     // The lists have no text of their own that says what they hold.
     glist_->setAccessibleName(QStringLiteral("Guest List"));
@@ -178,7 +187,7 @@ void WFORM::buildFrame()
 
     auto *frame2 = new QFrame(pframe_);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    frame2->setGeometry(twipsRect(7800, 240, 1335, 6255));
+    frame2->setGeometry(framePlace("Frame2"));
     frame2->setFrameShape(QFrame::Box);
     setBackground(frame2, kLightGrey);
     buildTotals(frame2);
@@ -440,8 +449,23 @@ void WFORM::showPlace(const EditHistory::Place &place)
     view(place.kind)->selectRow(place.position);
 }
 
-void WFORM::recentreFrame()
+QSize WFORM::firstSize()
 {
+    return {twipsToPixels(9650 - 120), twipsToPixels(7250 - 120 - 330)};
+}
+
+void WFORM::placeControls()
+{
+    // What the window has beyond its first size goes to the lists; the frame
+    // grows by as much, so it stays where it was and centred.
+    const QSize first = firstSize();
+    const ExtraRoom extra{std::max(0, width() - first.width()), std::max(0, height() - first.height())};
+    for (QWidget *control : pframe_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QByteArray name = control->objectName().toLatin1();
+        if (MainLayout::place(std::string_view(name.constData(), size_t(name.size()))))
+            control->setGeometry(framePlace(std::string_view(name.constData(), size_t(name.size())), extra));
+    }
+    pframe_->resize(framePlace("pframe", extra).size());
     const QSize client = client_->size();
     const QSize frame = pframe_->size();
     pframe_->move(client.width() / 2 - frame.width() / 2, client.height() / 2 - frame.height() / 2);
@@ -450,8 +474,43 @@ void WFORM::recentreFrame()
 bool WFORM::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == client_ && event->type() == QEvent::Resize)
-        recentreFrame();
+        placeControls();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void WFORM::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Refused, the drag keeps the platform's "no" cursor over the window.
+    if (fileDropFrom(event->mimeData()).kind == FileDrop::Kind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void WFORM::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (fileDropFrom(event->mimeData()).kind == FileDrop::Kind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void WFORM::dropEvent(QDropEvent *event)
+{
+    const FileDrop drop = fileDropFrom(event->mimeData());
+    if (drop.kind == FileDrop::Kind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The questions and dialogs come after the drag has ended, not inside it.
+    const auto &command = drop.kind == FileDrop::Kind::ListFile ? commands_.openDropped : commands_.importDropped;
+    QTimer::singleShot(0, this, [command, path = drop.path] {
+        if (command)
+            command(path);
+    });
 }
 
 void WFORM::closeEvent(QCloseEvent *event)

@@ -48,6 +48,8 @@ public:
     EntryListView *mealView() const { return mlist_; }
     EntryListView *view(ListKind kind) const;
     QFrame *contentFrame() const { return pframe_; }
+    // The window's size when it opens, menus included; it is never made smaller.
+    static QSize firstSize();
 
     // Totals panel: every value right-aligned in 4 characters.
     void refreshTotals();
@@ -65,6 +67,8 @@ public:
         std::function<bool()> quit;         // true when the program is to end
         std::function<bool()> mayClose;     // asked when the window is closed
         std::function<void(const QString &)> openRecent;
+        // A file dropped on the window: a list to open, a file to import.
+        std::function<void(const QString &)> openDropped, importDropped;
     };
     void setCommands(Commands commands) { commands_ = std::move(commands); }
     // The File menu's numbered items for the lists opened or saved last, after Save.
@@ -78,13 +82,16 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildFrame();
     void buildTotals(QFrame *frame);
     void buildMenus();
     void clearRecentItems();
-    void recentreFrame();
+    void placeControls();
     void operationDone() override;
     void listReplaced() override;
     void historyChanged() override;
