@@ -13,6 +13,8 @@
 #include "ui/main/WFIND.h"
 #include "ui/main/WFORM.h"
 #include "ui/main/WindowPlaceKeeper.h"
+#include "ui/plan/PlanView.h"
+#include "ui/plan/WPLAN.h"
 #include "ui/seating/ReserveOffer.h"
 #include "ui/seating/WSEAT.h"
 
@@ -69,7 +71,12 @@ Program::Program(const Services &services) : services_(services)
     if (!services_.date)
         services_.date = qt.date;
 }
-Program::~Program() = default;
+
+Program::~Program()
+{
+    // The plan window watches the list and the main window: it goes first.
+    delete planWindow_.data();
+}
 
 bool Program::start(const QString &file)
 {
@@ -180,6 +187,26 @@ void Program::loadMainWindow()
                      Qt::QueuedConnection);
 }
 
+WPLAN *Program::planWindow() const
+{
+    return planWindow_.data();
+}
+
+void Program::showTablePlan()
+{
+    if (!planWindow_) {
+        // Its own top-level window beside the main one, closed with it.
+        planWindow_ = new WPLAN(*window_);
+        planWindow_->setWindowIcon(programIcon());
+        QObject::connect(window_.get(), &WFORM::closed, planWindow_.data(), &QWidget::close);
+        planWindow_->placeBesideMain();
+        planWindow_->show();
+        planWindow_->canvas()->fit();
+    }
+    planWindow_->raise();
+    planWindow_->activateWindow();
+}
+
 bool Program::listIsEmpty() const
 {
     return list_.guestCount() == 0 && list_.reserveCount() == 0;
@@ -219,6 +246,7 @@ void Program::wireCommands()
         WSEAT dialog(list_, {}, w);
         dialog.exec();
     };
+    c.tablePlan = [this] { showTablePlan(); };
     c.about = [w] {
         WABOUT about(w);
         about.exec();

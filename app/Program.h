@@ -24,6 +24,7 @@ class ReserveOffer;
 class FileHandoffServer;
 class RecentLists;
 class WFORM;
+class WPLAN;
 class WPRT;
 class WindowPlaceKeeper;
 
@@ -47,6 +48,9 @@ public:
     GuestList &list() { return list_; }
     EditState &editState() { return edit_; }
     WFORM *mainWindow() const { return window_.get(); }
+    // Seating > Table Plan: opens the plan window, or brings the open one forward.
+    void showTablePlan();
+    WPLAN *planWindow() const;
     Help &help() { return help_; }
     Services &services() { return services_; }
 
@@ -67,6 +71,7 @@ private:
     EditState edit_;
     ReportSession report_; // outlives the preview window
     QPointer<WPRT> reportWindow_;
+    QPointer<WPLAN> planWindow_; // one at a time
     std::unique_ptr<WFORM> window_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<ReserveOffer> reserveOffer_;

@@ -96,6 +96,21 @@ std::string seatGuest(std::string_view name, int table)
     return named("Seat", name) + " at Table " + std::to_string(table);
 }
 
+std::string seatGuestsAt(int count, int table)
+{
+    return seatGuests(count) + " at Table " + std::to_string(table);
+}
+
+std::string unseatGuest(std::string_view name)
+{
+    return named("Unseat", name);
+}
+
+std::string unseatGuests(int count)
+{
+    return "Unseat " + std::to_string(count) + (count == 1 ? " Guest" : " Guests");
+}
+
 std::string changeMany()
 {
     return "Change Many Entries";

@@ -26,6 +26,10 @@ std::string changeHeading();
 std::string importGuests(int count);
 std::string seatGuests(int count);
 std::string seatGuest(std::string_view name, int table);
+// Guests taken to a table, or back to no table, in the table plan.
+std::string seatGuestsAt(int count, int table);
+std::string unseatGuest(std::string_view name);
+std::string unseatGuests(int count);
 // A change of many entries at once that nobody named.
 std::string changeMany();
 

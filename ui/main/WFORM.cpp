@@ -296,6 +296,9 @@ void WFORM::buildMenus()
     seating->setObjectName(QStringLiteral("mnuSeating"));
     addItem(seating, "mnuSeatUnseated", QStringLiteral("&Seat Guests Without a Table\u2026"),
             [this] { run(commands_.seatUnseated); });
+    addItem(seating, "mnuTablePlan", QStringLiteral("Table &Plan"), [this] {
+        run(commands_.tablePlan);
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     addItem(help, "mnuGetHelp", QStringLiteral("&Help"), [this] { run(commands_.help); });

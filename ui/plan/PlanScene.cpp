@@ -1,0 +1,354 @@
+#include "ui/plan/PlanScene.h"
+
+#include "model/Lines.h"
+#include "platform/Cp1252.h"
+#include "ui/plan/GuestItem.h"
+#include "ui/plan/PlanDrag.h"
+#include "ui/plan/TableItem.h"
+
+#include <QGraphicsView>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace corv {
+
+namespace {
+// Ten meals at most are on offer: ten colours told apart at a glance.
+const QColor kMealColours[kMaxMeals] = {
+    {230, 25, 75},  {60, 180, 75},  {0, 130, 200},  {245, 130, 48},  {145, 30, 180},
+    {70, 200, 200}, {240, 50, 230}, {170, 200, 40}, {250, 170, 200}, {0, 110, 110},
+};
+const QColor kNoMealColour(170, 170, 170);
+
+// The first layout of tables the plan does not place: a grid in number order.
+constexpr int kCellWidth = 460;
+constexpr int kCellHeight = 440;
+} // namespace
+
+PlanScene::PlanScene(GuestList &list, QObject *parent) : QGraphicsScene(parent), list_(list)
+{
+    nameFont_.setPixelSize(12);
+    numberFont_ = nameFont_;
+    numberFont_.setPixelSize(15);
+    numberFont_.setBold(true);
+    setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    list_.addObserver(this);
+    rebuild();
+}
+
+PlanScene::~PlanScene()
+{
+    list_.removeObserver(this);
+}
+
+TableItem *PlanScene::table(int number) const
+{
+    return number >= 1 && number <= kMaxTable ? tables_[size_t(number)] : nullptr;
+}
+
+std::vector<TableItem *> PlanScene::tables() const
+{
+    std::vector<TableItem *> all;
+    for (int t = 1; t <= kMaxTable; ++t)
+        if (tables_[size_t(t)])
+            all.push_back(tables_[size_t(t)]);
+    return all;
+}
+
+TableItem *PlanScene::tableAt(const QPointF &scenePos) const
+{
+    for (QGraphicsItem *item : items(scenePos)) {
+        while (item->parentItem())
+            item = item->parentItem();
+        if (auto *t = dynamic_cast<TableItem *>(item))
+            return t;
+    }
+    return nullptr;
+}
+
+TableLook PlanScene::lookFor(int number)
+{
+    auto found = looks_.find(number);
+    if (found != looks_.end())
+        return found->second;
+    // The next free cell of the grid, counted from the tables placed so far.
+    TableLook look;
+    look.number = number;
+    const int rank = int(looks_.size());
+    int wanted = 0;
+    for (int t = 1; t <= kMaxTable; ++t)
+        if (list_.guestsAtTable(t) > 0 || looks_.count(t))
+            ++wanted;
+    const int columns = std::max(1, int(std::ceil(std::sqrt(double(std::max(wanted, 1))))));
+    look.x = 260 + (rank % columns) * kCellWidth;
+    look.y = 120 + (rank / columns) * kCellHeight;
+    looks_[number] = look;
+    return look;
+}
+
+void PlanScene::rebuild()
+{
+    clearSelection();
+    for (int t = 1; t <= kMaxTable; ++t) {
+        delete tables_[size_t(t)];
+        tables_[size_t(t)] = nullptr;
+    }
+    // A new list keeps the places of the tables it seats; the others leave.
+    for (auto it = looks_.begin(); it != looks_.end();)
+        it = list_.guestsAtTable(it->first) > 0 ? std::next(it) : looks_.erase(it);
+    mealNames_.clear();
+    for (size_t m = 0; m < list_.meals().size(); ++m)
+        mealNames_.push_back(mealName(list_.meals()[m]));
+    for (int t = 1; t <= kMaxTable; ++t)
+        if (list_.guestsAtTable(t) > 0)
+            syncTable(t);
+    dirty_.reset();
+    mealsTouched_ = false;
+    setSceneRect(itemsBoundingRect().adjusted(-100, -100, 100, 100));
+    emit legendChanged();
+    emit planChanged();
+}
+
+TableItem *PlanScene::ensureTable(int number)
+{
+    TableItem *&item = tables_[size_t(number)];
+    if (!item) {
+        item = new TableItem(number);
+        addItem(item);
+        item->setLook(lookFor(number));
+    }
+    return item;
+}
+
+void PlanScene::syncTable(int number)
+{
+    const int count = list_.guestsAtTable(number);
+    TableItem *item = table(number);
+    if (!item && count == 0)
+        return;
+    item = ensureTable(number);
+    // Rows are reused in list order: the selection follows the guests, not the rows.
+    std::set<std::string> selected;
+    for (int i = 0; i < item->guestCount(); ++i)
+        if (item->guest(i)->isSelected())
+            selected.insert(item->guest(i)->nameField());
+    const TableRecord &record = list_.table(number);
+    const auto &guests = list_.guests();
+    for (int i = 0; i < count; ++i) {
+        const std::string_view line = guests[size_t(record[size_t(i + 1)])];
+        GuestItem *row = item->guestRow(i);
+        const std::string meal = guestMeal(line);
+        row->setGuest(guestName(line), meal, colourOfMeal(meal));
+    }
+    item->setGuestCount(count);
+    for (int i = 0; i < count; ++i) {
+        GuestItem *row = item->guest(i);
+        row->setSelected(selected.count(row->nameField()) > 0);
+        row->setCurrent(number == currentTable_ && !currentGuest_.empty() && row->nameField() == currentGuest_);
+    }
+}
+
+void PlanScene::markGuestLine(int position)
+{
+    if (position < 0 || size_t(position) >= list_.guests().size())
+        return;
+    const int t = guestTable(list_.guests()[size_t(position)]);
+    if (t >= 1 && t <= kMaxTable)
+        dirty_.set(size_t(t));
+}
+
+void PlanScene::lineAboutToBeRemoved(ListKind kind, int position)
+{
+    if (kind == ListKind::Guests)
+        markGuestLine(position);
+    else if (kind == ListKind::Meals)
+        mealsTouched_ = true;
+}
+
+void PlanScene::lineInserted(ListKind kind, int position)
+{
+    if (kind == ListKind::Guests)
+        markGuestLine(position);
+    else if (kind == ListKind::Meals)
+        mealsTouched_ = true;
+}
+
+void PlanScene::lineReplaced(ListKind kind, int position)
+{
+    lineInserted(kind, position);
+}
+
+void PlanScene::linesReplaced(ListKind kind, int first, int last)
+{
+    if (kind != ListKind::Guests) {
+        mealsTouched_ = true;
+        return;
+    }
+    for (int p = first; p <= last; ++p)
+        markGuestLine(p);
+}
+
+void PlanScene::listReplaced()
+{
+    rebuild();
+}
+
+bool PlanScene::mealNamesChanged()
+{
+    std::vector<std::string> names;
+    names.reserve(list_.meals().size());
+    for (size_t m = 0; m < list_.meals().size(); ++m)
+        names.push_back(mealName(list_.meals()[m]));
+    if (names == mealNames_)
+        return false;
+    mealNames_ = std::move(names);
+    return true;
+}
+
+void PlanScene::operationDone()
+{
+    // A table whose count differs was touched too, whatever the lines said.
+    for (int t = 1; t <= kMaxTable; ++t) {
+        const TableItem *item = tables_[size_t(t)];
+        if ((item ? item->guestCount() : 0) != list_.guestsAtTable(t))
+            dirty_.set(size_t(t));
+    }
+    const bool recolourAll = mealsTouched_ && mealNamesChanged();
+    mealsTouched_ = false;
+    if (recolourAll) {
+        recolour();
+        emit legendChanged();
+    }
+    if (dirty_.none())
+        return;
+    bool added = false;
+    for (int t = 1; t <= kMaxTable; ++t) {
+        if (!dirty_.test(size_t(t)))
+            continue;
+        added = added || !tables_[size_t(t)];
+        syncTable(t);
+    }
+    dirty_.reset();
+    if (added)
+        setSceneRect(itemsBoundingRect().adjusted(-100, -100, 100, 100));
+    emit planChanged();
+}
+
+QColor PlanScene::colourOfMeal(const std::string &mealField) const
+{
+    if (!mealsShown_)
+        return {};
+    const int m = list_.mealOfField(mealField);
+    return m >= 0 && m < kMaxMeals ? kMealColours[m] : kNoMealColour;
+}
+
+void PlanScene::recolour()
+{
+    for (TableItem *t : tables())
+        for (int i = 0; i < t->guestCount(); ++i) {
+            const int position = list_.table(t->number())[size_t(i + 1)];
+            t->guest(i)->setMealColour(colourOfMeal(guestMeal(list_.guests()[size_t(position)])));
+        }
+}
+
+void PlanScene::setMealsShown(bool shown)
+{
+    if (shown == mealsShown_)
+        return;
+    mealsShown_ = shown;
+    recolour();
+    emit legendChanged();
+}
+
+std::vector<std::pair<QString, QColor>> PlanScene::legend() const
+{
+    std::vector<std::pair<QString, QColor>> entries;
+    if (!mealsShown_)
+        return entries;
+    for (size_t m = 0; m < list_.meals().size() && m < size_t(kMaxMeals); ++m)
+        entries.emplace_back(fromCp1252(trimmed(mealName(list_.meals()[m]))), kMealColours[m]);
+    entries.emplace_back(QStringLiteral("No Meal"), kNoMealColour);
+    return entries;
+}
+
+std::vector<std::string> PlanScene::selectedGuests() const
+{
+    std::vector<std::string> names;
+    for (TableItem *t : tables())
+        for (int i = 0; i < t->guestCount(); ++i)
+            if (t->guest(i)->isSelected())
+                names.push_back(t->guest(i)->nameField());
+    return names;
+}
+
+void PlanScene::selectGuests(const std::vector<std::string> &names)
+{
+    const std::set<std::string> wanted(names.begin(), names.end());
+    clearSelection();
+    for (TableItem *t : tables())
+        for (int i = 0; i < t->guestCount(); ++i)
+            if (wanted.count(t->guest(i)->nameField()))
+                t->guest(i)->setSelected(true);
+}
+
+void PlanScene::startGuestDrag(QWidget *source)
+{
+    execPlanGuestsDrag(source, selectedGuests());
+}
+
+void PlanScene::setCurrentTable(TableItem *item)
+{
+    if (GuestItem *g = currentGuest())
+        g->setCurrent(false);
+    if (TableItem *t = currentTable())
+        t->setCurrent(false);
+    currentTable_ = item ? item->number() : 0;
+    currentGuest_.clear();
+    if (item)
+        item->setCurrent(true);
+    emit currentChanged();
+}
+
+void PlanScene::setCurrentGuest(GuestItem *guest)
+{
+    auto *item = guest ? static_cast<TableItem *>(guest->parentItem()) : nullptr;
+    if (GuestItem *g = currentGuest())
+        g->setCurrent(false);
+    if (TableItem *t = currentTable())
+        t->setCurrent(false);
+    currentTable_ = item ? item->number() : 0;
+    currentGuest_ = guest ? guest->nameField() : std::string();
+    if (guest)
+        guest->setCurrent(true);
+    emit currentChanged();
+}
+
+TableItem *PlanScene::currentTable() const
+{
+    return table(currentTable_);
+}
+
+GuestItem *PlanScene::currentGuest() const
+{
+    TableItem *t = currentTable();
+    if (!t || currentGuest_.empty())
+        return nullptr;
+    for (int i = 0; i < t->guestCount(); ++i)
+        if (t->guest(i)->nameField() == currentGuest_)
+            return t->guest(i);
+    return nullptr;
+}
+
+void PlanScene::tableDragged(TableItem *item, QPointF)
+{
+    TableLook look = item->look();
+    look.x = int(item->pos().x());
+    look.y = int(item->pos().y());
+    looks_[item->number()] = look;
+    item->setLook(look);
+    emit planChanged();
+}
+
+} // namespace corv

@@ -1,0 +1,67 @@
+// One table of the plan: its shape with a marker per seat (filled where a guest
+// sits), number, name and count, and the seated guests' names under it. Dragged,
+// it moves on a grid.
+#pragma once
+
+#include "ui/plan/TableLook.h"
+
+#include <QGraphicsItem>
+
+#include <vector>
+
+namespace corv {
+
+class GuestItem;
+
+class TableItem : public QGraphicsItem {
+public:
+    static constexpr qreal kGrid = 20; // tables snap to 20 cm
+
+    explicit TableItem(int number);
+
+    int number() const { return look_.number; }
+    const TableLook &look() const { return look_; }
+    // Shape, seats, name; the place is the item's position.
+    void setLook(const TableLook &look);
+
+    // The guest rows, in list order; rows beyond `count` are taken off.
+    GuestItem *guestRow(int index);
+    void setGuestCount(int count);
+    int guestCount() const { return shown_; }
+    GuestItem *guest(int index) const { return guests_[size_t(index)]; }
+    int indexOfGuest(const GuestItem *guest) const;
+
+    // "Table 4, Top Table, 8 of 10 seats".
+    QString spokenName() const;
+    bool overfull() const { return guestCount() > look_.seats; }
+
+    enum class DropHint { None, Taken, Refused };
+    void setDropHint(DropHint hint);
+    void setCurrent(bool current);
+    bool isCurrent() const { return current_; }
+
+    // The table top itself (not the names under it), in item coordinates.
+    QRectF topRect() const;
+    QRectF countRect() const;
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    void layOutGuests();
+    void updateBounds();
+
+    TableLook look_;
+    std::vector<GuestItem *> guests_; // rows past shown_ are hidden
+    int shown_ = 0;
+    QRectF bounds_;
+    DropHint hint_ = DropHint::None;
+    bool current_ = false;
+    QPointF pressPos_;
+};
+
+} // namespace corv
