@@ -17,6 +17,8 @@ GOALS = {
     "Startup": ("<= 1.15x baseline", lambda t, r, small: r <= 1.15),
     "PeakMemory": ("<= 1.25x baseline", lambda t, r, small: r <= 1.25),
     "ImportCsv": ("<= 3x baseline (opening the list file)", lambda t, r, small: r <= 3.0),
+    "SeatingOptimiser": ("<= 1 s, no more wishes broken", lambda t, r, small: t <= 1000.0),
+    "SeatingOptimiserFull": ("<= 1 s, no more wishes broken", lambda t, r, small: t <= 1000.0),
 }
 EDIT = ("<= 0.5 ms and <= 2x the 1k figure", lambda t, r, small: t <= 0.5 and small is not None and t <= 2 * small)
 for op in ("EditAdd", "EditRemove", "EditSwitch", "EditMove", "EditMealDrop", "Undo", "Redo"):
@@ -39,6 +41,7 @@ def parse(name):
 
 def main(paths):
     figures, baselines, order = {}, {}, []
+    broken = {}  # (op, size, is baseline) -> wishes a seating breaks
     for path in paths:
         with open(path) as f:
             text = f.read()
@@ -55,6 +58,8 @@ def main(paths):
             else:
                 value, unit = b["real_time"] * UNIT[b["time_unit"]], "ms"
             (baselines if base else figures)[(op, size)] = (value, unit)
+            if "broken" in b:
+                broken[(op, size, base)] = int(b["broken"])
             if not base and (op, size) not in order:
                 order.append((op, size))
     rows = [("operation", "size", "time", "baseline", "ratio", "goal", "met")]
@@ -69,6 +74,11 @@ def main(paths):
         if check and largest:
             small = figures.get((op, 1000), (None,))[0]
             met = "yes" if check(value, ratio if ratio is not None else 0, small) else "NO"
+            if (op, size, False) in broken and (op, size, True) in broken:
+                ours, theirs = broken[(op, size, False)], broken[(op, size, True)]
+                goal = f"{goal} ({ours} vs {theirs})"
+                if ours > theirs:
+                    met = "NO"
             if op in ("EditAdd", "EditRemove", "EditSwitch", "EditMove", "EditMealDrop", "Undo", "Redo") and small:
                 goal = f"{goal} (x{value / small:.2f})"
         fmt = (lambda v: f"{v:.1f} {unit}") if unit == "MB" else (lambda v: f"{v:.3f} {unit}")
