@@ -1,9 +1,10 @@
 #include "listfile/ListFileSaver.h"
 
 #include "listfile/ListFileWriter.h"
+#include "listfile/SaveDestination.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -18,23 +19,24 @@ namespace {
 // The temporary file of one save: removed again unless it was renamed into place.
 class TemporaryFile {
 public:
+    explicit TemporaryFile(int folder) : folder_(folder) {}
     ~TemporaryFile()
     {
         if (fd_ >= 0)
             ::close(fd_);
         if (!name_.isEmpty())
-            ::unlink(name_.constData());
+            ::unlinkat(folder_, name_.constData(), 0);
     }
 
-    // A new file beside `target`, created with the permissions a new file gets.
-    bool create(const QByteArray &target)
+    // A new file beside `target`, created no more open than `mode`: nobody the
+    // final file would keep out can open it meanwhile.
+    bool create(const QByteArray &target, mode_t mode)
     {
-        const qsizetype slash = target.lastIndexOf('/');
-        const QByteArray prefix = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.';
+        const QByteArray prefix = '.' + target + '.';
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name =
                 prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + QByteArrayLiteral(".tmp");
-            fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd_ = ::openat(folder_, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (fd_ >= 0) {
                 name_ = name;
                 return true;
@@ -76,7 +78,7 @@ public:
 
     bool renameTo(const QByteArray &target)
     {
-        if (::rename(name_.constData(), target.constData()) != 0)
+        if (::renameat(folder_, name_.constData(), folder_, target.constData()) != 0)
             return false;
         name_.clear();
         return true;
@@ -85,21 +87,23 @@ public:
     int fd() const { return fd_; }
 
 private:
+    int folder_;
     int fd_ = -1;
     QByteArray name_;
 };
 
-// Makes the rename itself durable. The new file is complete and in place by
-// now, so a failure here cannot be undone and is not reported.
-void syncFolder(const QByteArray &target)
+// Makes the rename itself durable. A folder the user may not read cannot be
+// synced, and is left as it is; a sync that fails is a failed save.
+bool syncFolder(int folder)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const int readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0)
+        return errno == EACCES;
+    const bool synced = ::fsync(readable) == 0;
+    const int error = errno;
+    ::close(readable);
+    errno = error;
+    return synced;
 }
 
 } // namespace
@@ -125,29 +129,36 @@ bool ListFileSaver::save(const QString &path, const ListState &state)
 bool ListFileSaver::saveBytes(const QString &path, const std::string &bytes)
 {
     error_.clear();
-    // Saving over a link replaces the file it points to, not the link.
-    const QFileInfo info(path);
-    const QString resolved = info.isSymLink() ? info.canonicalFilePath() : QString();
-    const QByteArray target = QFile::encodeName(resolved.isEmpty() ? info.absoluteFilePath() : resolved);
+    // Saving over a link replaces the file it leads to, not the link, as long as
+    // no other user can have planted or changed the link.
+    SaveDestination to;
+    // Made absolute without tidying: ".." after a link goes where the system takes it.
+    QByteArray absolute = QFile::encodeName(path);
+    if (!absolute.startsWith('/'))
+        absolute.prepend(QFile::encodeName(QDir::currentPath()) + '/');
+    if (!to.resolve(absolute)) {
+        error_ = to.errorString();
+        return false;
+    }
 
     struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
+    const bool exists = ::fstatat(to.folder(), to.name().constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return fail(EISDIR);
     // A file the user may not write is not replaced behind their back.
-    if (exists && ::access(target.constData(), W_OK) != 0)
+    if (exists && ::faccessat(to.folder(), to.name().constData(), W_OK, 0) != 0)
         return fail(errno);
 
-    TemporaryFile temp;
-    if (!temp.create(target))
+    TemporaryFile temp(to.folder());
+    // The new file keeps the permissions of the one it replaces. It is created with
+    // them (less what the umask takes), and given them exactly once it exists;
+    // failing that is no reason to lose the save.
+    if (!temp.create(to.name(), exists ? (old.st_mode & 0777) : 0666))
         return fail(errno);
-    // The new file keeps the permissions of the one it replaces; failing to is no
-    // reason to lose the save.
     if (exists)
         (void)::fchmod(temp.fd(), old.st_mode & 07777);
-    if (!temp.writeAll(bytes) || !temp.syncAndClose() || !temp.renameTo(target))
+    if (!temp.writeAll(bytes) || !temp.syncAndClose() || !temp.renameTo(to.name()) || !syncFolder(to.folder()))
         return fail(errno);
-    syncFolder(target);
     return true;
 }
 

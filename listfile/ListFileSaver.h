@@ -1,5 +1,8 @@
 // Saves a list file atomically: the bytes go to a temporary file in the same
 // folder, which replaces the old file only once every byte is written and synced.
+// The rename means another hard link to the old file keeps the old bytes; that is
+// the price of never leaving a half-written file. A symbolic link is followed
+// only when no other user can have planted or changed it.
 #pragma once
 
 #include "model/ListState.h"
@@ -12,9 +15,10 @@ namespace corv {
 
 class ListFileSaver {
 public:
-    // False, with errorString() set, when the file could not be written; any
-    // existing file of that name is then left as it was, and no temporary file
-    // is left behind.
+    // False, with errorString() set, when the file could not be written or a link
+    // on the way is refused; any existing file of that name is then left as it
+    // was (unless only the final sync of its folder failed), and no temporary
+    // file is left behind.
     bool save(const QString &path, const ListState &state);
     // The same for any file's bytes (an exported list, a PDF report).
     bool saveBytes(const QString &path, const std::string &bytes);

@@ -33,8 +33,9 @@ const QString kIoError = QStringLiteral("Input/output error");
 const QString kTooLarge = QStringLiteral("File too large");
 const QString kDenied = QStringLiteral("Permission denied");
 
-const char *const kFaultSettings[] = {"CORV_FAULT_DIR",  "CORV_FAULT_WRITE_AT", "CORV_FAULT_WRITE_ERRNO",
-                                      "CORV_FAULT_SYNC", "CORV_FAULT_RENAME",   "CORV_FAULT_CLOSE"};
+const char *const kFaultSettings[] = {"CORV_FAULT_DIR",  "CORV_FAULT_WRITE_AT",    "CORV_FAULT_WRITE_ERRNO",
+                                      "CORV_FAULT_SYNC", "CORV_FAULT_FOLDER_SYNC", "CORV_FAULT_RENAME",
+                                      "CORV_FAULT_CLOSE"};
 
 QByteArray readFile(const QString &path)
 {
@@ -111,6 +112,9 @@ private slots:
     void writeFailsAtEveryOffset();
     void syncRenameOrCloseFails_data();
     void syncRenameOrCloseFails();
+    void folderSyncFails();
+    void newFileNeverMoreOpenThanItsMode_data();
+    void newFileNeverMoreOpenThanItsMode();
     void fileSizeLimit_data();
     void fileSizeLimit();
     void asAnOrdinaryUser_data();
@@ -277,6 +281,79 @@ void TestSaveFaults::syncRenameOrCloseFails()
     QVERIFY(!list.dataChanged());
     QCOMPARE(readFile(target), bytesOf(list.state()));
     QCOMPARE(entries(dir_), QStringList{"dinner.LST"});
+}
+
+// The rename is in place but may not last a crash: the save is not counted as done.
+void TestSaveFaults::folderSyncFails()
+{
+    const QString target = path("dinner.LST");
+    writeFile(target, sampleBytes(1));
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
+    GuestList list;
+    corv::test::fillSampleList(list, 20);
+    FileCommands commands(list, services_, nullptr);
+    armFaults({{"CORV_FAULT_FOLDER_SYNC", "1"}});
+    files.script({target});
+    commands.save();
+
+    QCOMPARE(messages.asked().size(), 1);
+    QCOMPARE(messages.asked().first().title, QStringLiteral("ERROR"));
+    QCOMPARE(messages.asked().first().text, saveError(target, kIoError));
+    QVERIFY(list.dataChanged());
+    QCOMPARE(entries(dir_), QStringList{"dinner.LST"});
+}
+
+// The temporary file is created no more open than the file it becomes, so nobody
+// the saved file keeps out can open it (and read on) while it is written.
+void TestSaveFaults::newFileNeverMoreOpenThanItsMode_data()
+{
+    QTest::addColumn<int>("oldMode"); // -1: no file before
+    QTest::addColumn<int>("mask");    // the umask
+    QTest::addColumn<int>("finalMode");
+    QTest::newRow("private file, usual umask") << 0600 << 022 << 0600;
+    QTest::newRow("group-readable file") << 0640 << 022 << 0640;
+    QTest::newRow("file all may read") << 0644 << 022 << 0644;
+    QTest::newRow("private file, no umask") << 0600 << 0 << 0600;
+    QTest::newRow("group-writable file, umask takes more") << 0664 << 077 << 0664;
+    QTest::newRow("new file, usual umask") << -1 << 022 << 0644;
+    QTest::newRow("new file, private umask") << -1 << 077 << 0600;
+}
+
+void TestSaveFaults::newFileNeverMoreOpenThanItsMode()
+{
+    QFETCH(int, oldMode);
+    QFETCH(int, mask);
+    QFETCH(int, finalMode);
+    const auto createdModes = reinterpret_cast<unsigned (*)()>(dlsym(RTLD_DEFAULT, "corv_fault_shim_created_modes"));
+    QVERIFY(createdModes);
+    const QString target = path("dinner.LST");
+    if (oldMode >= 0) {
+        writeFile(target, sampleBytes(1));
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(oldMode)), 0);
+    }
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog files(services_);
+    GuestList list;
+    corv::test::fillSampleList(list, 20);
+    FileCommands commands(list, services_, nullptr);
+    armFaults({});
+    createdModes();
+    const mode_t before = ::umask(mode_t(mask));
+    files.script({target});
+    commands.save();
+    ::umask(before);
+    const unsigned created = createdModes();
+
+    QVERIFY(messages.asked().isEmpty());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), finalMode);
+    QVERIFY2(created != 0, "no file was seen created in the folder");
+    QVERIFY2((created & ~unsigned(finalMode)) == 0, qPrintable(QStringLiteral("created with mode %1, more open than %2")
+                                                                   .arg(created, 4, 8, QLatin1Char('0'))
+                                                                   .arg(finalMode, 4, 8, QLatin1Char('0'))));
+    QCOMPARE(readFile(target), bytesOf(list.state()));
 }
 
 void TestSaveFaults::fileSizeLimit_data()
