@@ -58,7 +58,8 @@ QString plural(int n, const char *one, const char *many)
 } // namespace
 
 WIMPORT::WIMPORT(const GuestList &list, std::string bytes, const QString &fileName, Services &services, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint),
       list_(list), bytes_(std::move(bytes)), services_(services)
 {
     setObjectName(QStringLiteral("WIMPORT"));

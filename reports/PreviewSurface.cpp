@@ -12,6 +12,14 @@ PreviewSurface::PreviewSurface(QSize size, qreal devicePixelRatio) : size_(size)
     clear();
 }
 
+void PreviewSurface::setDevicePixelRatio(qreal devicePixelRatio)
+{
+    finish();
+    picture_ = QPixmap(size_ * devicePixelRatio);
+    picture_.setDevicePixelRatio(devicePixelRatio);
+    clear();
+}
+
 const QPixmap &PreviewSurface::picture() const
 {
     finish();

@@ -18,6 +18,11 @@ public:
     // size: the picture in device-independent pixels.
     explicit PreviewSurface(QSize size, qreal devicePixelRatio = 1.0);
 
+    // Draws from now on this many device pixels to a pixel (a picture shown
+    // enlarged stays sharp); the picture is blank again.
+    void setDevicePixelRatio(qreal devicePixelRatio);
+    qreal devicePixelRatio() const { return picture_.devicePixelRatio(); }
+
     // Everything drawn since clear(); drawing ends here until the next line.
     const QPixmap &picture() const;
     // A blank white picture, the position back at the top-left corner.

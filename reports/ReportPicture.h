@@ -12,6 +12,11 @@ class ReportPicture : public QWidget {
 public:
     explicit ReportPicture(QWidget *parent = nullptr);
     void setPicture(const QPixmap *picture);
+    // How much larger than its own size the picture is shown, from the top-left corner.
+    void setScale(qreal scale);
+    qreal scale() const { return scale_; }
+    // Where the picture is shown.
+    QRectF pictureRect() const;
 
 signals:
     // The wheel turned over the picture: positive steps scroll towards the end.
@@ -24,6 +29,7 @@ protected:
 private:
     const QPixmap *picture_ = nullptr;
     int wheelRemainder_ = 0;
+    qreal scale_ = 1.0;
 };
 
 } // namespace corv

@@ -15,6 +15,7 @@
 #include "reports/WPRSEL.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -59,7 +60,7 @@ QLabel *stripLabel(QWidget *parent, const char *name, const QString &text, const
 
 WPRT::WPRT(GuestList &list, ReportSession &session, Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMinimizeButtonHint),
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
       list_(list), session_(session), services_(services),
       surface_(twipsRect(0, 0, kPictureWidth, kPictureHeight).size(), qApp->devicePixelRatio())
 {
@@ -71,9 +72,11 @@ WPRT::WPRT(GuestList &list, ReportSession &session, Services &services, QWidget 
 
     buildControls();
 
-    // Opening: top-left corner, fixed size; nothing chosen yet; the preview is the device.
+    // Opening: top-left corner, at the size that is also its smallest; nothing
+    // chosen yet; the preview is the device.
     move(0, 0);
-    setFixedSize(twipsRect(0, 0, kClientWidth, kClientHeight).size());
+    resize(firstSize());
+    setMinimumSize(firstSize());
     session_.selection = ReportSelection{};
     session_.drawing.device = DrawingDevice::Preview;
     firstShown_ = 1;
@@ -85,6 +88,7 @@ WPRT::WPRT(GuestList &list, ReportSession &session, Services &services, QWidget 
 void WPRT::buildControls()
 {
     auto *shape1 = new QFrame(this);
+    shape1_ = shape1;
     shape1->setObjectName(QStringLiteral("Shape1"));
     shape1->setGeometry(twipsRect(0, 0, 9615, 375));
     shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -99,6 +103,14 @@ void WPRT::buildControls()
     pExit_ = stripButton(this, "pExit", QStringLiteral("&Exit"), twipsRect(1680, 0, 855, 375));
     // Beside the three: P is Print's, so the PDF takes D.
     pPdf_ = stripButton(this, "pPdf", QStringLiteral("Save as P&DF\u2026"), twipsRect(2520, 0, 1455, 375));
+    // Beside them the zoom: the page fills the room, or its width does, or it is shown as it is.
+    pZoom_ = new QComboBox(this);
+    pZoom_->setObjectName(QStringLiteral("pZoom"));
+    pZoom_->setAccessibleName(QStringLiteral("Zoom"));
+    pZoom_->addItem(QStringLiteral("Fit Page"), int(Zoom::FitPage));
+    pZoom_->addItem(QStringLiteral("Fit Width"), int(Zoom::FitWidth));
+    pZoom_->addItem(QStringLiteral("100 %"), int(Zoom::Actual));
+    pZoom_->setGeometry(twipsRect(4080, 30, 1455, 315));
     label2_ =
         stripLabel(this, "Label2", QStringLiteral("Number of Pages :"), kDarkGrey, twipsRect(5620, 60, 1695, 255));
     npg_ = stripLabel(this, "npg", QString(), kYellow, twipsRect(7320, 60, 495, 255));
@@ -133,7 +145,9 @@ void WPRT::buildControls()
     setTabOrder(pFormat_, pPrint_);
     setTabOrder(pPrint_, pExit_);
     setTabOrder(pExit_, pPdf_);
-    setTabOrder(pPdf_, vscroll_);
+    setTabOrder(pPdf_, pZoom_);
+    setTabOrder(pZoom_, vscroll_);
+    connect(pZoom_, &QComboBox::currentIndexChanged, this, [this] { applyZoom(); });
     setTabOrder(vscroll_, pb_);
     pFormat_->setFocus();
 }
@@ -142,19 +156,72 @@ void WPRT::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeControls();
+    applyZoom();
+}
+
+QSize WPRT::firstSize()
+{
+    return twipsRect(0, 0, kClientWidth, kClientHeight).size();
+}
+
+WPRT::Zoom WPRT::zoom() const
+{
+    return Zoom(pZoom_->currentData().toInt());
+}
+
+void WPRT::setZoom(Zoom zoom)
+{
+    pZoom_->setCurrentIndex(pZoom_->findData(int(zoom)));
+}
+
+qreal WPRT::pictureScale() const
+{
+    return pb_->scale();
 }
 
 void WPRT::placeControls()
 {
+    // The room beyond the first size widens the strip and the picture, and
+    // moves the scroll bar and the page count with the right edge.
+    const int dx = std::max(0, width() - firstSize().width());
+    const int dy = std::max(0, height() - firstSize().height());
+    shape1_->setGeometry(twipsRect(0, 0, 9615, 375).adjusted(0, 0, dx, 0));
+    pb_->setGeometry(twipsRect(0, 400, kPictureWidth, kPictureHeight).adjusted(0, 0, dx, dy));
     if (pixelsToTwips(height()) > 5000) {
-        vscroll_->setGeometry(twipsRect(9360, 360, 255, 6615));
-        label2_->move(twipsRect(7320, 60, 0, 0).topLeft());
-        npg_->move(twipsRect(9020, 60, 0, 0).topLeft());
+        vscroll_->setGeometry(twipsRect(9360, 360, 255, 6615).translated(dx, 0).adjusted(0, 0, 0, dy));
+        label2_->move(twipsRect(7320, 60, 0, 0).topLeft() + QPoint(dx, 0));
+        npg_->move(twipsRect(9020, 60, 0, 0).topLeft() + QPoint(dx, 0));
     } else {
         vscroll_->setGeometry(twipsRect(7560, 360, 255, 4335));
         label2_->move(twipsRect(5620, 60, 0, 0).topLeft());
         npg_->move(twipsRect(7320, 60, 0, 0).topLeft());
     }
+}
+
+void WPRT::applyZoom()
+{
+    // The picture keeps its proportions; at the first size every choice shows it as it is.
+    const QSizeF picture = twipsRect(0, 0, kPictureWidth, kPictureHeight).size();
+    const QSizeF room = pb_->size();
+    qreal scale = 1.0;
+    switch (zoom()) {
+    case Zoom::FitPage:
+        scale = std::min(room.width() / picture.width(), room.height() / picture.height());
+        break;
+    case Zoom::FitWidth:
+        scale = room.width() / picture.width();
+        break;
+    case Zoom::Actual:
+        break;
+    }
+    scale = std::max(scale, 0.1);
+    if (qFuzzyCompare(scale, pb_->scale()))
+        return;
+    // Drawn again at the size it is shown, so the text stays sharp.
+    surface_.setDevicePixelRatio(qApp->devicePixelRatio() * scale);
+    pb_->setScale(scale);
+    if (showsReport_)
+        drawShownLines();
 }
 
 void WPRT::format()

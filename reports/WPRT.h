@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -37,6 +39,15 @@ public:
     // The report shown, whole or a page range, into a PDF file as the printer gets it.
     void savePdf();
 
+    // How the page picture uses the room the window has.
+    enum class Zoom { FitPage, FitWidth, Actual };
+    Zoom zoom() const;
+    void setZoom(Zoom zoom);
+    // How much larger than at the first size the picture is shown.
+    qreal pictureScale() const;
+    // The window's size when it opens, which is also its smallest.
+    static QSize firstSize();
+
     int firstShownLine() const { return firstShown_; }
     int lastShownLine() const { return lastShown_; }
     bool showsReport() const { return showsReport_; }
@@ -51,6 +62,7 @@ protected:
 private:
     void buildControls();
     void placeControls();
+    void applyZoom();
     void scrolledTo(int position);
     void drawShownLines();
     PrintRequest printRequest();
@@ -66,6 +78,8 @@ private:
     QPushButton *pPrint_ = nullptr;
     QPushButton *pExit_ = nullptr;
     QPushButton *pPdf_ = nullptr;
+    QComboBox *pZoom_ = nullptr;
+    QFrame *shape1_ = nullptr;
     QLabel *label2_ = nullptr;
     QLabel *npg_ = nullptr;
     ReportPicture *pb_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 
@@ -55,12 +56,14 @@ WFIND::WFIND(GuestList &list, EditState &state, GoTo goTo, Services &services, Q
     : QDialog(parent), list_(list), state_(state), goTo_(std::move(goTo)), services_(services)
 {
     setObjectName(QStringLiteral("WFIND"));
-    makeFixedDialog(this);
+    // It grows, so a long list of matches shows more of them at once.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     setWindowTitle(QStringLiteral("Find"));
     setWindowIcon(programIcon());
     setFont(dialogFont());
     setBackground(this, kDarkGrey);
-    setFixedSize(twipsRect(0, 0, 5280, 6000).size());
+    resize(firstSize());
+    setMinimumSize(firstSize());
     move(twipsRect(1530, 660, 0, 0).topLeft());
 
     // Every row is one line of one height: a long result list shows at once.
@@ -104,6 +107,28 @@ WFIND::WFIND(GuestList &list, EditState &state, GoTo goTo, Services &services, Q
     connect(fiFind_, &QPushButton::clicked, this, &WFIND::search);
     connect(fiCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(flist_, &QAbstractItemView::doubleClicked, this, &WFIND::goToMatch);
+}
+
+QSize WFIND::firstSize()
+{
+    return twipsRect(0, 0, 5280, 6000).size();
+}
+
+void WFIND::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (!flist_)
+        return;
+    // The matches take the room beyond the first size; the field and the
+    // buttons keep their height below them.
+    const int dx = std::max(0, width() - firstSize().width());
+    const int dy = std::max(0, height() - firstSize().height());
+    const int half = dx / 2;
+    flist_->setGeometry(twipsRect(240, 120, 4815, 4545).adjusted(0, 0, dx, dy));
+    label1_->setGeometry(twipsRect(240, 4780, 1335, 255).translated(0, dy));
+    findname_->setGeometry(twipsRect(240, 5040, 4815, 285).translated(0, dy).adjusted(0, 0, dx, 0));
+    fiFind_->setGeometry(twipsRect(240, 5520, 2415, 375).translated(0, dy).adjusted(0, 0, half, 0));
+    fiCancel_->setGeometry(twipsRect(2640, 5520, 2415, 375).translated(half, dy).adjusted(0, 0, dx - half, 0));
 }
 
 bool WFIND::eventFilter(QObject *watched, QEvent *event)

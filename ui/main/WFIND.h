@@ -42,8 +42,12 @@ public slots:
     void search();
     void goToMatch();
 
+    // The dialog's size when it opens, which is also its smallest.
+    static QSize firstSize();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     GuestList &list_;
@@ -51,12 +55,12 @@ private:
     GoTo goTo_;
     std::vector<Match> matches_;
 
-    FixedRowView *flist_;
-    FindResults *results_;
-    QLabel *label1_;
-    QLineEdit *findname_;
-    QPushButton *fiFind_;
-    QPushButton *fiCancel_;
+    FixedRowView *flist_ = nullptr;
+    FindResults *results_ = nullptr;
+    QLabel *label1_ = nullptr;
+    QLineEdit *findname_ = nullptr;
+    QPushButton *fiFind_ = nullptr;
+    QPushButton *fiCancel_ = nullptr;
     Services &services_;
 };
 

@@ -47,7 +47,8 @@ QString plural(int n, const char *one, const char *many)
 WSEAT::WSEAT(GuestList &list, Applier apply, QWidget *parent) : QDialog(parent), list_(list), apply_(std::move(apply))
 {
     setObjectName(QStringLiteral("WSEAT"));
-    makeFixedDialog(this);
+    // It grows, so a long plan shows more of its lines at once.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     setWindowTitle(QStringLiteral("Seat Guests Without a Table"));
     setFont(dialogFont());
     setBackground(this, kLightGrey);
@@ -100,7 +101,6 @@ void WSEAT::buildControls()
     layout->addWidget(planText_, 1);
     layout->addWidget(summary_);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QSpinBox *box : {seats_, first_, last_})
         connect(box, &QSpinBox::valueChanged, this, &WSEAT::replan);
