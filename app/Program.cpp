@@ -176,6 +176,7 @@ void Program::loadMainWindow()
     reserveOffer_ = std::make_unique<ReserveOffer>(*window_);
     recent_ = std::make_unique<RecentLists>();
     files_->setRecentLists(recent_.get());
+    files_->setPlan(&plan_);
     window_->setRecentLists(recent_->paths());
     QObject::connect(recent_.get(), &RecentLists::changed, window_.get(),
                      [this] { window_->setRecentLists(recent_->paths()); });

@@ -6,6 +6,7 @@
 #include "model/EditHistory.h"
 #include "model/EditState.h"
 #include "model/GuestList.h"
+#include "plan/TablePlan.h"
 #include "platform/Services.h"
 #include "reports/ReportSession.h"
 #include "ui/about/Help.h"
@@ -46,6 +47,7 @@ public:
     static QString helpFileFor(const QString &programFolder);
 
     GuestList &list() { return list_; }
+    TablePlan &plan() { return plan_; }
     EditState &editState() { return edit_; }
     WFORM *mainWindow() const { return window_.get(); }
     // Seating > Table Plan: opens the plan window, or brings the open one forward.
@@ -68,6 +70,7 @@ private:
     Help help_{services_};
     GuestList list_;
     EditHistory history_{list_}; // records every change of list_
+    TablePlan plan_{list_};      // the open list's table plan, recorded into history_
     EditState edit_;
     ReportSession report_; // outlives the preview window
     QPointer<WPRT> reportWindow_;

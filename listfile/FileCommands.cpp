@@ -5,7 +5,10 @@
 #include "listfile/ListFileSaver.h"
 #include "listfile/RecentLists.h"
 #include "model/GuestList.h"
+#include "plan/PlanFile.h"
+#include "plan/TablePlan.h"
 #include "platform/BusyCursor.h"
+#include "platform/Cp1252.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 #include "platform/RegularFile.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <optional>
@@ -84,6 +88,11 @@ FileCommands::SaveOutcome FileCommands::saveRoutine()
             QStringLiteral("Cannot Save '%1'\n%2").arg(QDir::toNativeSeparators(currentPath_), saver.errorString()));
         return SaveOutcome::Failed;
     }
+    if (!savePlan()) {
+        // The list's file is new, but the plan beside it is not what the user sees.
+        list_.setDataChanged(true);
+        return SaveOutcome::Failed;
+    }
     list_.setDataChanged(false);
     if (recent_)
         recent_->add(currentPath_);
@@ -113,6 +122,8 @@ void FileCommands::newList()
         }
     }
     list_.resetList();
+    if (plan_)
+        plan_->reset();
 }
 
 bool FileCommands::askBeforeOpening()
@@ -200,8 +211,74 @@ void FileCommands::readCurrentFile()
         return;
     }
     list_.replaceAll(reader.takeState());
+    busy.reset();
+    readPlan();
     if (recent_)
         recent_->add(currentPath_);
+}
+
+bool FileCommands::savePlan()
+{
+    if (!plan_)
+        return true;
+    const QString path = PlanFile::pathFor(currentPath_);
+    // A list with no plan writes none; a plan file already there is brought up to
+    // date, so it never describes another list or a plan taken back.
+    const QFileInfo existing(path);
+    if (!plan_->hasState() && !existing.exists() && !existing.isSymLink())
+        return true;
+    ListFileSaver saver;
+    const QByteArray bytes = PlanFile::write(plan_->content());
+    if (!saver.saveBytes(path, std::string(bytes.constData(), size_t(bytes.size())))) {
+        showError(QStringLiteral("Cannot Save '%1'\n%2").arg(QDir::toNativeSeparators(path), saver.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void FileCommands::readPlan()
+{
+    if (!plan_)
+        return;
+    const QString path = PlanFile::pathFor(currentPath_);
+    const QString bare = QFileInfo(path).fileName();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        plan_->reset();
+        return;
+    }
+    auto refuse = [&](const QString &reason) {
+        plan_->reset();
+        showError(QStringLiteral("Cannot Read Table Plan '%1'\n%2\nThe List Opens With The Default Layout; "
+                                 "Saving The List Replaces The Plan File.")
+                      .arg(bare, reason));
+    };
+    // Only a regular file is read, and never more than a plan can hold.
+    if (!info.isFile())
+        return refuse(QStringLiteral("It is not a regular file."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    if (file.size() > PlanFile::kMaxBytes)
+        return refuse(QStringLiteral("The file is too large for a table plan."));
+    const QByteArray bytes = file.read(PlanFile::kMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    PlanFile reader;
+    PlanContent content;
+    if (!reader.read(bytes, content))
+        return refuse(reader.errorString());
+    const std::vector<std::string> dropped = plan_->load(std::move(content));
+    if (dropped.empty())
+        return;
+    QStringList names;
+    for (const auto &name : dropped)
+        names << fromCp1252(name);
+    services_.messages->show(parent_,
+                             QStringLiteral("The Table Plan '%1' Names Guests Who Are Not On The List:\n%2\n"
+                                            "Their Seating Wishes Were Dropped.")
+                                 .arg(bare, names.join(QStringLiteral(", "))),
+                             QString(), MsgButtons::Ok, MsgIcon::None);
 }
 
 bool FileCommands::quit()

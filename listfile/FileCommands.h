@@ -12,6 +12,7 @@ struct Services;
 
 class GuestList;
 class RecentLists;
+class TablePlan;
 enum class FileDialogKind;
 
 class FileCommands {
@@ -42,6 +43,9 @@ public:
 
     // Where opened and saved files are recorded; may stay unset.
     void setRecentLists(RecentLists *recent) { recent_ = recent; }
+    // The open list's table plan, saved and opened beside the list (party.LST.plan);
+    // without one only the list is.
+    void setPlan(TablePlan *plan) { plan_ = plan; }
 
 private:
     enum class Answer { Yes, No, Cancel };
@@ -49,6 +53,8 @@ private:
     bool askBeforeOpening();
     bool chooseFile(FileDialogKind kind);
     void readCurrentFile();
+    void readPlan();
+    bool savePlan();
     void showError(const QString &text);
 
     GuestList &list_;
@@ -56,6 +62,7 @@ private:
     QString currentPath_;
     QString currentTitle_;
     RecentLists *recent_ = nullptr;
+    TablePlan *plan_ = nullptr;
     Services &services_;
 };
 

@@ -22,6 +22,7 @@ void EditHistory::beginStep(std::string name)
     if (depth_++ > 0)
         return;
     open_ = {};
+    openParts_.clear();
     openName_ = std::move(name);
     open_.before = list_.counters();
 }
@@ -37,19 +38,37 @@ void EditHistory::abandonStep()
     if (depth_ == 0)
         return;
     replaying_ = true;
+    undoParts(openParts_);
     list_.revert(open_);
     replaying_ = false;
     open_ = {};
+    openParts_.clear();
     open_.before = list_.counters();
     settle();
 }
 
+void EditHistory::undoParts(std::vector<std::unique_ptr<StepPart>> &parts)
+{
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+        (*it)->undo();
+}
+
 void EditHistory::endStep()
 {
-    if (depth_ == 0 || --depth_ > 0)
+    if (depth_ == 0)
+        return;
+    if (depth_ == 1 && !closing_ && !followers_.empty()) {
+        // Still open: what the followers change now is part of this step.
+        closing_ = true;
+        const auto followers = followers_;
+        for (auto *f : followers)
+            f->stepClosing();
+        closing_ = false;
+    }
+    if (--depth_ > 0)
         return;
     open_.after = list_.counters();
-    if (open_.empty() && open_.before == open_.after) {
+    if (open_.empty() && open_.before == open_.after && openParts_.empty()) {
         open_ = {};
         return;
     }
@@ -58,46 +77,50 @@ void EditHistory::endStep()
     if (saved_ > long(index_))
         saved_ = -1;
     open_.close(openName_);
-    steps_.push_back(std::move(open_));
+    steps_.push_back(Step{std::move(open_), std::move(openParts_)});
     open_ = {};
+    openParts_.clear();
     ++index_;
     settle();
 }
 
 std::string EditHistory::undoName() const
 {
-    return canUndo() ? std::string(steps_[index_ - 1].name()) : std::string();
+    return canUndo() ? std::string(steps_[index_ - 1].list.name()) : std::string();
 }
 
 std::string EditHistory::redoName() const
 {
-    return canRedo() ? std::string(steps_[index_].name()) : std::string();
+    return canRedo() ? std::string(steps_[index_].list.name()) : std::string();
 }
 
 EditHistory::Place EditHistory::undo()
 {
     if (!canUndo())
         return {};
-    ListJournal &s = steps_[index_ - 1];
+    Step &s = steps_[index_ - 1];
     replaying_ = true;
-    list_.revert(s);
+    undoParts(s.parts);
+    list_.revert(s.list);
     replaying_ = false;
     --index_;
     settle();
-    return placeOf(s, false);
+    return placeOf(s.list, false);
 }
 
 EditHistory::Place EditHistory::redo()
 {
     if (!canRedo())
         return {};
-    const ListJournal &s = steps_[index_];
+    Step &s = steps_[index_];
     replaying_ = true;
-    list_.replay(s);
+    list_.replay(s.list);
+    for (auto &part : s.parts)
+        part->redo();
     replaying_ = false;
     ++index_;
     settle();
-    return placeOf(s, true);
+    return placeOf(s.list, true);
 }
 
 EditHistory::Place EditHistory::placeOf(const ListJournal &changes, bool afterRedo) const
@@ -142,6 +165,7 @@ void EditHistory::clear()
     saved_ = 0;
     // A step open across a reset keeps only what comes after it.
     open_ = {};
+    openParts_.clear();
     open_.before = list_.counters();
     notify();
 }
@@ -168,9 +192,13 @@ size_t EditHistory::memoryBytes() const
 {
     // Texts longer than the short-string buffer live on the heap.
     auto heap = [](size_t capacity) { return capacity > 15 ? capacity + 1 : 0; };
-    size_t bytes = steps_.size() * sizeof(ListJournal);
-    for (const ListJournal &s : steps_)
-        bytes += heap(s.byteSize());
+    size_t bytes = steps_.size() * sizeof(Step);
+    for (const Step &s : steps_) {
+        bytes += heap(s.list.byteSize());
+        bytes += s.parts.capacity() * sizeof(s.parts[0]);
+        for (const auto &part : s.parts)
+            bytes += part->memoryBytes();
+    }
     return bytes;
 }
 
@@ -182,6 +210,22 @@ void EditHistory::addObserver(EditHistoryObserver *observer)
 void EditHistory::removeObserver(EditHistoryObserver *observer)
 {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void EditHistory::addFollower(StepFollower *follower)
+{
+    followers_.push_back(follower);
+}
+
+void EditHistory::removeFollower(StepFollower *follower)
+{
+    followers_.erase(std::remove(followers_.begin(), followers_.end(), follower), followers_.end());
+}
+
+void EditHistory::record(std::unique_ptr<StepPart> part)
+{
+    if (depth_ > 0 && !replaying_)
+        openParts_.push_back(std::move(part));
 }
 
 void EditHistory::notify()

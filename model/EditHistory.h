@@ -30,13 +30,21 @@
 // dataChanged flag; moving away from it sets it. New and Open (GuestList's
 // resetList and replaceAll) start an empty history; a save (setDataChanged(false))
 // marks the current point as saved.
+//
+// What is kept beside the list (the table plan) records its changes into the open
+// step as StepParts (record), so one step can change both and undo takes both
+// back. A StepFollower hears when the outermost step is about to close, while it
+// is still open, and can add its own consequences to it (a wish dropped with the
+// guest it names).
 #pragma once
 
 #include "model/ListJournal.h"
 #include "model/ListState.h"
+#include "model/StepPart.h"
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +57,14 @@ public:
     virtual ~EditHistoryObserver() = default;
     // Steps were added, undone, redone or dropped: names and availability may differ.
     virtual void historyChanged() = 0;
+};
+
+class StepFollower {
+public:
+    virtual ~StepFollower() = default;
+    // The outermost step is about to close (never while undoing or redoing);
+    // changes made now belong to it.
+    virtual void stepClosing() = 0;
 };
 
 class EditHistory {
@@ -105,24 +121,41 @@ public:
 
     void addObserver(EditHistoryObserver *observer);
     void removeObserver(EditHistoryObserver *observer);
+    void addFollower(StepFollower *follower);
+    void removeFollower(StepFollower *follower);
+
+    // Adds a change made beside the list to the open step; the change is already
+    // made. Outside a step, or while a step is undone or redone, it is not kept.
+    void record(std::unique_ptr<StepPart> part);
+    // True while a step is being undone, redone or abandoned: what changes then is
+    // the history putting things back, not a new change.
+    bool replaying() const { return replaying_; }
 
     // For GuestList: the journal to record into, or null while nothing records.
     ListJournal *journal() { return depth_ > 0 && !replaying_ ? &open_ : nullptr; }
 
 private:
+    struct Step {
+        ListJournal list; // with the step's name
+        std::vector<std::unique_ptr<StepPart>> parts;
+    };
     void settle();
     void notify();
+    void undoParts(std::vector<std::unique_ptr<StepPart>> &parts);
     Place placeOf(const ListJournal &changes, bool afterRedo) const;
 
     GuestList &list_;
-    std::deque<ListJournal> steps_; // each with its name; a deque wastes no room as it grows
-    size_t index_ = 0;              // steps_[0, index_) are done
-    long saved_ = 0;                // index_ at which the list equals its file; -1: none
+    std::deque<Step> steps_; // a deque wastes no room as it grows
+    size_t index_ = 0;       // steps_[0, index_) are done
+    long saved_ = 0;         // index_ at which the list equals its file; -1: none
     int depth_ = 0;
     bool replaying_ = false;
+    bool closing_ = false;
     ListJournal open_;
+    std::vector<std::unique_ptr<StepPart>> openParts_;
     std::string openName_;
     std::vector<EditHistoryObserver *> observers_;
+    std::vector<StepFollower *> followers_;
 };
 
 // Pairs beginStep and endStep for a scope; a null history records nothing.

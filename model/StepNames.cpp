@@ -111,6 +111,26 @@ std::string unseatGuests(int count)
     return "Unseat " + std::to_string(count) + (count == 1 ? " Guest" : " Guests");
 }
 
+std::string addTable(int table)
+{
+    return "Add Table " + std::to_string(table);
+}
+
+std::string moveTable(int table)
+{
+    return "Move Table " + std::to_string(table);
+}
+
+std::string tableProperties(int table)
+{
+    return "Table " + std::to_string(table) + " Properties";
+}
+
+std::string removeTable(int table)
+{
+    return "Remove Table " + std::to_string(table);
+}
+
 std::string changeMany()
 {
     return "Change Many Entries";

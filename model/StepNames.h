@@ -30,6 +30,11 @@ std::string seatGuest(std::string_view name, int table);
 std::string seatGuestsAt(int count, int table);
 std::string unseatGuest(std::string_view name);
 std::string unseatGuests(int count);
+// The table plan.
+std::string addTable(int table);
+std::string moveTable(int table);
+std::string tableProperties(int table);
+std::string removeTable(int table);
 // A change of many entries at once that nobody named.
 std::string changeMany();
 
