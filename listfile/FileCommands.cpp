@@ -254,11 +254,10 @@ void FileCommands::readPlan()
                       .arg(bare, reason));
     };
     // Only a regular file is read, and never more than a plan can hold.
-    if (!info.isFile())
-        return refuse(QStringLiteral("It is not a regular file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
+    RegularFile opened;
+    if (!opened.open(path))
+        return refuse(opened.errorString());
+    QFile &file = opened.file();
     if (file.size() > PlanFile::kMaxBytes)
         return refuse(QStringLiteral("The file is too large for a table plan."));
     const QByteArray bytes = file.read(PlanFile::kMaxBytes + 1);

@@ -47,7 +47,7 @@ void EditHistory::abandonStep()
     settle();
 }
 
-void EditHistory::undoParts(std::vector<std::unique_ptr<StepPart>> &parts)
+void EditHistory::undoParts(Parts &parts)
 {
     for (auto it = parts.rbegin(); it != parts.rend(); ++it)
         (*it)->undo();
@@ -73,11 +73,13 @@ void EditHistory::endStep()
         return;
     }
     // A new step ends every branch that was undone; the saved point may go with it.
-    steps_.erase(steps_.begin() + long(index_), steps_.end());
+    dropStepsFrom(index_);
     if (saved_ > long(index_))
         saved_ = -1;
     open_.close(openName_);
-    steps_.push_back(Step{std::move(open_), std::move(openParts_)});
+    steps_.push_back(std::move(open_));
+    if (!openParts_.empty())
+        parts_[index_] = std::move(openParts_);
     open_ = {};
     openParts_.clear();
     ++index_;
@@ -86,41 +88,44 @@ void EditHistory::endStep()
 
 std::string EditHistory::undoName() const
 {
-    return canUndo() ? std::string(steps_[index_ - 1].list.name()) : std::string();
+    return canUndo() ? std::string(steps_[index_ - 1].name()) : std::string();
 }
 
 std::string EditHistory::redoName() const
 {
-    return canRedo() ? std::string(steps_[index_].list.name()) : std::string();
+    return canRedo() ? std::string(steps_[index_].name()) : std::string();
 }
 
 EditHistory::Place EditHistory::undo()
 {
     if (!canUndo())
         return {};
-    Step &s = steps_[index_ - 1];
+    ListJournal &s = steps_[index_ - 1];
     replaying_ = true;
-    undoParts(s.parts);
-    list_.revert(s.list);
+    if (auto parts = parts_.find(index_ - 1); parts != parts_.end())
+        undoParts(parts->second);
+    list_.revert(s);
     replaying_ = false;
     --index_;
     settle();
-    return placeOf(s.list, false);
+    return placeOf(s, false);
 }
 
 EditHistory::Place EditHistory::redo()
 {
     if (!canRedo())
         return {};
-    Step &s = steps_[index_];
+    const ListJournal &s = steps_[index_];
     replaying_ = true;
-    list_.replay(s.list);
-    for (auto &part : s.parts)
-        part->redo();
+    list_.replay(s);
+    if (auto parts = parts_.find(index_); parts != parts_.end()) {
+        for (auto &part : parts->second)
+            part->redo();
+    }
     replaying_ = false;
     ++index_;
     settle();
-    return placeOf(s.list, true);
+    return placeOf(s, true);
 }
 
 EditHistory::Place EditHistory::placeOf(const ListJournal &changes, bool afterRedo) const
@@ -161,6 +166,7 @@ void EditHistory::clear()
 {
     steps_.clear();
     steps_.shrink_to_fit();
+    parts_.clear();
     index_ = 0;
     saved_ = 0;
     // A step open across a reset keeps only what comes after it.
@@ -192,11 +198,12 @@ size_t EditHistory::memoryBytes() const
 {
     // Texts longer than the short-string buffer live on the heap.
     auto heap = [](size_t capacity) { return capacity > 15 ? capacity + 1 : 0; };
-    size_t bytes = steps_.size() * sizeof(Step);
-    for (const Step &s : steps_) {
-        bytes += heap(s.list.byteSize());
-        bytes += s.parts.capacity() * sizeof(s.parts[0]);
-        for (const auto &part : s.parts)
+    size_t bytes = steps_.size() * sizeof(ListJournal);
+    for (const ListJournal &s : steps_)
+        bytes += heap(s.byteSize());
+    for (const auto &[index, parts] : parts_) {
+        bytes += 64 + parts.capacity() * sizeof(parts[0]); // a map node
+        for (const auto &part : parts)
             bytes += part->memoryBytes();
     }
     return bytes;
@@ -210,6 +217,12 @@ void EditHistory::addObserver(EditHistoryObserver *observer)
 void EditHistory::removeObserver(EditHistoryObserver *observer)
 {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void EditHistory::dropStepsFrom(size_t index)
+{
+    steps_.erase(steps_.begin() + long(index), steps_.end());
+    parts_.erase(parts_.lower_bound(index), parts_.end());
 }
 
 void EditHistory::addFollower(StepFollower *follower)

@@ -44,6 +44,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,24 +136,24 @@ public:
     ListJournal *journal() { return depth_ > 0 && !replaying_ ? &open_ : nullptr; }
 
 private:
-    struct Step {
-        ListJournal list; // with the step's name
-        std::vector<std::unique_ptr<StepPart>> parts;
-    };
+    using Parts = std::vector<std::unique_ptr<StepPart>>;
     void settle();
     void notify();
-    void undoParts(std::vector<std::unique_ptr<StepPart>> &parts);
+    void undoParts(Parts &parts);
+    void dropStepsFrom(size_t index);
     Place placeOf(const ListJournal &changes, bool afterRedo) const;
 
     GuestList &list_;
-    std::deque<Step> steps_; // a deque wastes no room as it grows
-    size_t index_ = 0;       // steps_[0, index_) are done
-    long saved_ = 0;         // index_ at which the list equals its file; -1: none
+    std::deque<ListJournal> steps_; // each with its name; a deque wastes no room as it grows
+    // The parts beside the list of the few steps that have any, by step index.
+    std::map<size_t, Parts> parts_;
+    size_t index_ = 0; // steps_[0, index_) are done
+    long saved_ = 0;   // index_ at which the list equals its file; -1: none
     int depth_ = 0;
     bool replaying_ = false;
     bool closing_ = false;
     ListJournal open_;
-    std::vector<std::unique_ptr<StepPart>> openParts_;
+    Parts openParts_;
     std::string openName_;
     std::vector<EditHistoryObserver *> observers_;
     std::vector<StepFollower *> followers_;
