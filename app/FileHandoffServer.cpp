@@ -1,7 +1,7 @@
 #include "app/FileHandoffServer.h"
 
 #include "app/OpenRequest.h"
-#include "app/SingleInstance.h"
+#include "app/RuntimeFolder.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -11,7 +11,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corv {
@@ -21,8 +24,8 @@ namespace {
 const QByteArray kTaken = QByteArrayLiteral("OK\n");
 constexpr int kClientTimeoutMs = 5000;
 
-// The socket is already limited to its owner; this also refuses a peer of another
-// user should the file's permissions ever be loosened.
+// The socket and its folder are already limited to their owner; this also
+// refuses a process of another user behind them should either ever be loosened.
 bool peerIsThisUser(QLocalSocket *socket)
 {
     ucred cred{};
@@ -33,6 +36,87 @@ bool peerIsThisUser(QLocalSocket *socket)
     return cred.uid == geteuid();
 }
 
+QString folderRefusal(const QString &socketPath)
+{
+    const QString folder = QFileInfo(socketPath).absolutePath();
+    const QString why = RuntimeFolder::whyNotPrivate(folder);
+    return why.isEmpty() ? QString() : QStringLiteral("the folder %1 is not private: %2").arg(folder, why);
+}
+
+enum class Socket { Ready, Missing, Refused };
+
+// Whether the path is a socket of this user's in a private folder; a missing one
+// may still come, from a copy that holds the lock and is about to listen.
+Socket checkSocket(const QString &socketPath, QString &why)
+{
+    why = folderRefusal(socketPath);
+    if (!why.isEmpty())
+        return Socket::Refused;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(socketPath).constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            why = QStringLiteral("nothing listens on %1").arg(socketPath);
+            return Socket::Missing;
+        }
+        why = QStringLiteral("%1: %2").arg(socketPath, QString::fromLocal8Bit(std::strerror(error)));
+        return Socket::Refused;
+    }
+    if (!S_ISSOCK(st.st_mode)) {
+        why = QStringLiteral("%1 is not a socket").arg(socketPath);
+        return Socket::Refused;
+    }
+    if (st.st_uid != ::geteuid()) {
+        why = QStringLiteral("%1 belongs to another user (uid %2)").arg(socketPath).arg(st.st_uid);
+        return Socket::Refused;
+    }
+    return Socket::Ready;
+}
+
+bool handOver(const QString &socketPath, const QString &absolutePath, int timeoutMs, QString &why)
+{
+    const std::string request = openrequest::encode(QFile::encodeName(absolutePath).toStdString());
+    if (request.empty()) {
+        why = QStringLiteral("its path cannot be sent");
+        return false;
+    }
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    // The running copy may hold the lock a moment before it listens.
+    for (;;) {
+        if (checkSocket(socketPath, why) == Socket::Refused)
+            return false;
+        if (why.isEmpty()) {
+            socket.connectToServer(socketPath);
+            if (socket.waitForConnected(int(deadline.remainingTime())))
+                break;
+            why = QStringLiteral("the running copy does not answer (%1)").arg(socket.errorString());
+            socket.abort();
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    if (!peerIsThisUser(&socket)) {
+        why = QStringLiteral("the process listening on %1 is another user's").arg(socketPath);
+        socket.abort();
+        return false;
+    }
+    why = QStringLiteral("the running copy does not answer");
+    socket.write(request.data(), qint64(request.size()));
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+        return false;
+    QByteArray answer;
+    while (answer.size() < kTaken.size() && socket.waitForReadyRead(int(deadline.remainingTime())))
+        answer += socket.readAll();
+    if (answer.size() < kTaken.size())
+        answer += socket.readAll();
+    if (answer != kTaken)
+        return false;
+    why.clear();
+    return true;
+}
+
 } // namespace
 
 FileHandoffServer::FileHandoffServer(QObject *parent) : QObject(parent), server_(new QLocalServer(this))
@@ -41,21 +125,22 @@ FileHandoffServer::FileHandoffServer(QObject *parent) : QObject(parent), server_
     connect(server_, &QLocalServer::newConnection, this, &FileHandoffServer::accept);
 }
 
-QString FileHandoffServer::defaultSocketPath()
-{
-    const QString lock = SingleInstance::defaultLockPath();
-    return QFileInfo(lock).absolutePath() + QStringLiteral("/corvelantine.socket");
-}
-
 bool FileHandoffServer::listen(const QString &socketPath)
 {
+    // Only in a private folder is whatever sits at the path our own to replace.
+    error_ = folderRefusal(socketPath);
+    if (!error_.isEmpty())
+        return false;
     QLocalServer::removeServer(socketPath);
-    return server_->listen(socketPath);
+    if (server_->listen(socketPath))
+        return true;
+    error_ = server_->errorString();
+    return false;
 }
 
 QString FileHandoffServer::errorString() const
 {
-    return server_->errorString();
+    return error_;
 }
 
 void FileHandoffServer::accept()
@@ -96,32 +181,13 @@ void FileHandoffServer::readFrom(QLocalSocket *socket)
     emit fileRequested(QFile::decodeName(QByteArray::fromStdString(d.path)));
 }
 
-bool handFileToRunningCopy(const QString &socketPath, const QString &absolutePath, int timeoutMs)
+bool handFileToRunningCopy(const QString &socketPath, const QString &absolutePath, int timeoutMs, QString *why)
 {
-    const std::string request = openrequest::encode(QFile::encodeName(absolutePath).toStdString());
-    if (request.empty())
-        return false;
-    const QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
-    // The running copy may hold the lock a moment before it listens.
-    for (;;) {
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(int(deadline.remainingTime())))
-            break;
-        socket.abort();
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    socket.write(request.data(), qint64(request.size()));
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-        return false;
-    QByteArray answer;
-    while (answer.size() < kTaken.size() && socket.waitForReadyRead(int(deadline.remainingTime())))
-        answer += socket.readAll();
-    if (answer.size() < kTaken.size())
-        answer += socket.readAll();
-    return answer == kTaken;
+    QString reason;
+    const bool taken = handOver(socketPath, absolutePath, timeoutMs, reason);
+    if (why)
+        *why = reason;
+    return taken;
 }
 
 } // namespace corv

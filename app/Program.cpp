@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/FileHandoffServer.h"
+#include "app/RuntimeFolder.h"
 #include "import/CsvCommands.h"
 #include "listfile/FileCommands.h"
 #include "listfile/RecentLists.h"
@@ -80,13 +81,19 @@ Program::~Program()
 
 bool Program::start(const QString &file)
 {
-    if (!instance_.tryAcquire()) {
-        if (!file.isEmpty() &&
-            handFileToRunningCopy(FileHandoffServer::defaultSocketPath(), QFileInfo(file).absoluteFilePath()))
-            return false;
-        services_.messages->show(nullptr, QStringLiteral("Corvelantine Is Already Running"), QString(), MsgButtons::Ok,
-                                 MsgIcon::None);
-        return false;
+    const RuntimeFolder runtime = RuntimeFolder::locate();
+    if (!runtime.note().isEmpty())
+        qWarning("corvelantine: %s", qPrintable(runtime.note()));
+    if (runtime.usable()) {
+        instance_ = std::make_unique<SingleInstance>(runtime.lockPath());
+        if (!instance_->tryAcquire())
+            return refuseSecondCopy(runtime.socketPath(), file);
+        if (instance_->errorString().isEmpty())
+            socketPath_ = runtime.socketPath();
+        else
+            qWarning("corvelantine: no lock can be made at %s (%s): this copy runs on its own, and a second start "
+                     "opens its file in a window of its own",
+                     qPrintable(runtime.lockPath()), qPrintable(instance_->errorString()));
     }
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         help_.installKey(*app);
@@ -115,6 +122,23 @@ bool Program::start(const QString &file)
     return true;
 }
 
+bool Program::refuseSecondCopy(const QString &socketPath, const QString &file)
+{
+    QString text = QStringLiteral("Corvelantine Is Already Running");
+    if (!file.isEmpty()) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        QString why;
+        if (handFileToRunningCopy(socketPath, path, 5000, &why))
+            return false;
+        // Never passed off as handed over: the user learns that the file is not open.
+        qWarning("corvelantine: %s could not be handed to the running copy: %s", qPrintable(path), qPrintable(why));
+        text += QStringLiteral("\nCannot Hand Over  '%1'\n %2").arg(QFileInfo(file).fileName(), why);
+        exitCode_ = 1;
+    }
+    services_.messages->show(nullptr, text, QString(), MsgButtons::Ok, MsgIcon::None);
+    return false;
+}
+
 QString Program::helpFileFor(const QString &programFolder)
 {
     const QString beside = QDir::cleanPath(programFolder + QStringLiteral("/corvelantine.hlp"));
@@ -130,11 +154,14 @@ void Program::listenForHandedFiles()
     if (handoff_)
         return;
     handoff_ = std::make_unique<FileHandoffServer>();
-    // Without the socket the program still runs; a second start then only says so.
-    if (!handoff_->listen(FileHandoffServer::defaultSocketPath()))
-        qWarning("corvelantine: files cannot be handed to this copy: %s", qPrintable(handoff_->errorString()));
     QObject::connect(handoff_.get(), &FileHandoffServer::fileRequested, handoff_.get(),
                      [this](const QString &path) { openHandedFile(path); });
+    if (socketPath_.isEmpty())
+        return; // running on its own, as the start said
+    // Without the socket the program still runs; a second start then says that
+    // its file was not handed over.
+    if (!handoff_->listen(socketPath_))
+        qWarning("corvelantine: files cannot be handed to this copy: %s", qPrintable(handoff_->errorString()));
 }
 
 void Program::openHandedFile(const QString &path)

@@ -41,6 +41,9 @@ public:
     // message), loads and shows the main window, shows the About box modally with
     // its countdown, then opens the file given, if any.
     bool start(const QString &file = QString());
+    // What the program ends with after start() returned false: 1 when the file
+    // could not be handed to the running copy, else 0.
+    int exitCode() const { return exitCode_; }
 
     // Where the help is looked for: beside the program, then in the installed
     // share folder; the first path when neither has it.
@@ -57,6 +60,7 @@ public:
     Services &services() { return services_; }
 
 private:
+    bool refuseSecondCopy(const QString &socketPath, const QString &file);
     void loadMainWindow();
     void wireCommands();
     void listenForHandedFiles();
@@ -64,7 +68,9 @@ private:
     void openPendingWhenFree();
     bool listIsEmpty() const;
 
-    SingleInstance instance_;
+    std::unique_ptr<SingleInstance> instance_;
+    QString socketPath_; // empty while this copy runs on its own
+    int exitCode_ = 0;
     QtServices qt_;
     Services services_;
     Help help_{services_};

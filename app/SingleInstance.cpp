@@ -1,12 +1,11 @@
 #include "app/SingleInstance.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QSysInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -32,11 +31,14 @@ bool SingleInstance::tryAcquire()
     // (an unwritable folder, something else in its place) must not keep the
     // program from starting.
     const QByteArray path = QFile::encodeName(path_);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0)
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error_ = QString::fromLocal8Bit(std::strerror(errno));
         return true;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = QStringLiteral("it is not a plain file");
         ::close(fd);
         return true;
     }
@@ -45,11 +47,15 @@ bool SingleInstance::tryAcquire()
         locked = ::flock(fd, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        const bool heldByOther = errno == EWOULDBLOCK;
+        const int error = errno;
         ::close(fd);
-        return !heldByOther;
+        if (error == EWOULDBLOCK)
+            return false;
+        error_ = QString::fromLocal8Bit(std::strerror(error));
+        return true;
     }
     fd_ = fd;
+    error_.clear();
     // Who holds it, for a person looking, in the layout QLockFile reads: process,
     // program, host. Nothing depends on these bytes reaching the disk.
     if (st.st_uid == ::geteuid()) {
@@ -60,15 +66,6 @@ bool SingleInstance::tryAcquire()
         Q_UNUSED(noted); // the lock holds without its note
     }
     return true;
-}
-
-QString SingleInstance::defaultLockPath()
-{
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/corvelantine.lock");
 }
 
 } // namespace corv

@@ -9,17 +9,22 @@ namespace corv {
 
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString &lockPath = defaultLockPath());
+    // The lock's folder must be private (RuntimeFolder): anyone who can write
+    // there could hold the lock in our place.
+    explicit SingleInstance(const QString &lockPath);
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
     // False only when another copy holds the lock.
     bool tryAcquire();
-    static QString defaultLockPath();
+    // Why no lock could be made at all, after a tryAcquire() that let the copy
+    // run without one; empty when it holds the lock.
+    QString errorString() const { return error_; }
 
 private:
     QString path_;
+    QString error_;
     int fd_ = -1;
 };
 

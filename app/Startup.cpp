@@ -68,7 +68,7 @@ int runProgram(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.corvelantine.Corvelantine"));
     Program program;
     if (!program.start(QFile::decodeName(QByteArray::fromStdString(command.file))))
-        return 0;
+        return program.exitCode();
     return QApplication::exec();
 }
 

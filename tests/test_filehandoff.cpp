@@ -1,7 +1,11 @@
 #include "app/FileHandoffServer.h"
+#include "app/OpenRequest.h"
+#include "support/AnotherUsersCopy.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,23 +17,43 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 using namespace corv;
 
 namespace {
 
+using corv::test::AnotherUsersCopy;
+
 // Run as a program with these arguments, the test binary is a second start
-// handing one file over: exit status 0 when the running copy took it.
+// handing one file over: exit status 0 when the running copy took it, else 1
+// with the reason on stderr.
 const char *const kSendMode = "--hand-over";
+// The same with none of the second start's checks, as any local program could.
+const char *const kRawSendMode = "--raw-hand-over";
+
+int rawHandOver(const QString &socket, const QString &file)
+{
+    QLocalSocket peer;
+    peer.connectToServer(socket);
+    if (!peer.waitForConnected(5000))
+        return 1;
+    peer.write(QByteArray::fromStdString(openrequest::encode(QFile::encodeName(file).toStdString())));
+    QByteArray answer;
+    while (answer.size() < 3 && peer.waitForReadyRead(5000))
+        answer += peer.readAll();
+    return answer == "OK\n" ? 0 : 1;
+}
 
 // Starts this binary as a second start, optionally as the unprivileged user.
 struct SecondStart {
     QProcess process;
     explicit SecondStart(const QString &socket, const QString &file, bool asNobody = false,
-                         const QString &binary = QCoreApplication::applicationFilePath())
+                         const QString &binary = QCoreApplication::applicationFilePath(), bool raw = false)
     {
-        QStringList args{QString::fromLatin1(kSendMode), socket, file};
+        QStringList args{QString::fromLatin1(raw ? kRawSendMode : kSendMode), socket, file};
         if (asNobody) {
             args.prepend(binary);
             args = QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups"} + args;
@@ -38,11 +62,13 @@ struct SecondStart {
             process.start(binary, args);
         }
     }
-    // The exit status once it has ended, waiting on the process itself.
+    // The exit status once it has ended; a server in this process serves meanwhile.
     int result()
     {
-        if (process.state() != QProcess::NotRunning)
-            process.waitForFinished(30000);
+        if (process.state() != QProcess::NotRunning) {
+            QSignalSpy finished(&process, &QProcess::finished);
+            finished.wait(30000);
+        }
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 };
@@ -61,6 +87,9 @@ private slots:
     void malformedRequestsAreIgnored();
     void aSilentPeerIsDropped();
     void anotherUserIsRefused();
+    void handedOnlyToThisUsersCopy_data();
+    void handedOnlyToThisUsersCopy();
+    void listensOnlyInAPrivateFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -186,32 +215,150 @@ void TestFileHandoff::anotherUserIsRefused()
     // server's own check of who is calling stands in the way.
     if (geteuid() != 0)
         QSKIP("taking another user's identity needs root (CI runs as root)");
-    QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                            QFileDevice::ExeGroup | QFileDevice::ExeOther);
     const QString binary = dir_->filePath(QStringLiteral("second-start"));
     QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), binary));
     QVERIFY(QFile::setPermissions(binary, QFile::permissions(binary) | QFileDevice::ExeOther | QFileDevice::ReadOther));
     FileHandoffServer server;
     QVERIFY(server.listen(socket_));
+    QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ExeGroup | QFileDevice::ExeOther);
     QCOMPARE(::chmod(QFile::encodeName(socket_).constData(), 0777), 0);
     QSignalSpy requested(&server, &FileHandoffServer::fileRequested);
 
-    SecondStart stranger(socket_, QStringLiteral("/tmp/strangers.LST"), true, binary);
+    SecondStart stranger(socket_, QStringLiteral("/tmp/strangers.LST"), true, binary, true);
     QCOMPARE(stranger.result(), 1);
     QCOMPARE(requested.size(), 0);
 
     // The same program as the owner gets through: the refusal was about the user.
+    QVERIFY(
+        QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     SecondStart owner(socket_, QStringLiteral("/tmp/owners.LST"), false, binary);
     QVERIFY(requested.wait(20000));
     QCOMPARE(requested.takeFirst().at(0).toString(), QStringLiteral("/tmp/owners.LST"));
     QCOMPARE(owner.result(), 0);
 }
 
+void TestFileHandoff::handedOnlyToThisUsersCopy_data()
+{
+    // Each case has the socket path lead somewhere another user has a hand in;
+    // %1 in the reason is the socket path, %2 its folder.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another user's process behind our socket") << "other process"
+                                                              << "the process listening on %1 is another user's";
+    QTest::newRow("socket file of another user") << "other socket"
+                                                 << "%1 belongs to another user (uid 65534)";
+    QTest::newRow("folder of another user") << "other folder"
+                                            << "the folder %2 is not private: it belongs to another user (uid 65534)";
+    QTest::newRow("folder others can read") << "mode 0755"
+                                            << "the folder %2 is not private: its mode is 0755, not 0700";
+    QTest::newRow("folder reached through a link") << "link"
+                                                   << "the folder %2 is not private: it is a symbolic link";
+    QTest::newRow("not a socket") << "file"
+                                  << "%1 is not a socket";
+}
+
+void TestFileHandoff::handedOnlyToThisUsersCopy()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, reason);
+    const bool needsAnotherUser = setup.startsWith(QLatin1String("other"));
+    if (needsAnotherUser && !AnotherUsersCopy::canRun())
+        QSKIP("taking another user's identity needs root (CI runs as root)");
+    QVERIFY(QFile::setPermissions(dir_->path(), QFile::permissions(dir_->path()) | QFileDevice::ExeOther));
+    const QString mine = dir_->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkdir(mine));
+    QVERIFY(QFile::setPermissions(mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QString socket = mine + QStringLiteral("/corvelantine.socket");
+    const QByteArray socketName = QFile::encodeName(socket);
+
+    // Our own copy listens unless another user's process takes its place.
+    FileHandoffServer server;
+    QSignalSpy requested(&server, &FileHandoffServer::fileRequested);
+    std::unique_ptr<AnotherUsersCopy> decoy;
+    if (setup == "other process") {
+        // Served by nobody, moved into our private folder and made ours: only the
+        // process behind it tells it apart.
+        const QString open = dir_->filePath(QStringLiteral("open"));
+        QVERIFY(QDir().mkdir(open));
+        QCOMPARE(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+        decoy = std::make_unique<AnotherUsersCopy>(QStringLiteral(CORV_DECOY_HELPER), dir_->path(),
+                                                   QStringList{open + QStringLiteral("/nobodys")});
+        QVERIFY2(decoy->error().isEmpty(), qPrintable(decoy->error()));
+        QCOMPARE(::rename(QFile::encodeName(open + QStringLiteral("/nobodys/corvelantine.socket")).constData(),
+                          socketName.constData()),
+                 0);
+        QCOMPARE(::lchown(socketName.constData(), geteuid(), getegid()), 0);
+    } else if (setup == "file") {
+        QFile file(socket);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY2(server.listen(socket), qPrintable(server.errorString()));
+    }
+    if (setup == "other socket")
+        QCOMPARE(::lchown(socketName.constData(), 65534, 65534), 0);
+    if (setup == "other folder")
+        QCOMPARE(::chown(QFile::encodeName(mine).constData(), 65534, 65534), 0);
+    if (setup == "mode 0755")
+        QCOMPARE(::chmod(QFile::encodeName(mine).constData(), 0755), 0);
+    QString folder = mine;
+    if (setup == "link") {
+        folder = dir_->filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(mine, folder));
+        socket = folder + QStringLiteral("/corvelantine.socket");
+    }
+
+    SecondStart refused(socket, QStringLiteral("/tmp/party.LST"));
+    QCOMPARE(refused.result(), 1);
+    QCOMPARE(QString::fromLocal8Bit(refused.process.readAllStandardError()),
+             reason.replace(QStringLiteral("%1"), socket).replace(QStringLiteral("%2"), folder) + QLatin1Char('\n'));
+    if (decoy) {
+        // It saw a caller leave without a word.
+        QVERIFY(decoy->waitForEvent(0));
+        QCOMPARE(decoy->events(), QStringList{"closed"});
+    }
+    QCOMPARE(requested.size(), 0);
+
+    // As it was, the same copy takes the file.
+    if (setup == "other socket")
+        QCOMPARE(::lchown(socketName.constData(), geteuid(), getegid()), 0);
+    if (setup == "other folder")
+        QCOMPARE(::chown(QFile::encodeName(mine).constData(), geteuid(), getegid()), 0);
+    if (setup == "other socket" || setup == "other folder" || setup == "mode 0755") {
+        QCOMPARE(::chmod(QFile::encodeName(mine).constData(), 0700), 0);
+        SecondStart second(mine + QStringLiteral("/corvelantine.socket"), QStringLiteral("/tmp/party.LST"));
+        QVERIFY(requested.wait(20000));
+        QCOMPARE(second.result(), 0);
+    }
+}
+
+void TestFileHandoff::listensOnlyInAPrivateFolder()
+{
+    // What sits at the path in a folder others can reach is not ours to replace.
+    QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0755), 0);
+    QFile planted(socket_);
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.close();
+    FileHandoffServer server;
+    QVERIFY(!server.listen(socket_));
+    QCOMPARE(server.errorString(),
+             QString("the folder %1 is not private: its mode is 0755, not 0700").arg(dir_->path()));
+    QVERIFY(QFileInfo(socket_).isFile());
+}
+
 int main(int argc, char *argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], kSendMode) == 0) {
         QCoreApplication app(argc, argv);
-        return handFileToRunningCopy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), 5000) ? 0 : 1;
+        QString why;
+        if (handFileToRunningCopy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), 5000, &why))
+            return 0;
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], kRawSendMode) == 0) {
+        QCoreApplication app(argc, argv);
+        return rawHandOver(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QCoreApplication app(argc, argv);
     TestFileHandoff test;

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/RuntimeFolder.h"
 #include "app/SingleInstance.h"
 #include "listfile/FileCommands.h"
 #include "model/Lines.h"
@@ -97,7 +98,7 @@ bool lockHeldBy(const QProcess &process)
 {
     qint64 pid = 0;
     QString host, app;
-    QLockFile probe(SingleInstance::defaultLockPath());
+    QLockFile probe(RuntimeFolder::locate().lockPath());
     return probe.getLockInfo(&pid, &host, &app) && pid == process.processId();
 }
 
@@ -721,7 +722,7 @@ void TestMainWindow::staleLockDoesNotBlock()
     QTRY_VERIFY_WITH_TIMEOUT(lockHeldBy(crashed), 20000);
     crashed.kill();
     crashed.waitForFinished();
-    QVERIFY(QFile::exists(SingleInstance::defaultLockPath()));
+    QVERIFY(QFile::exists(RuntimeFolder::locate().lockPath()));
 
     ScriptedMessages messages(services_);
     Program next(services_);
