@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the list-file reader for a bounded time: scripts/fuzz.sh [seconds] (default 60).
+# Fuzzes the list-file and plan-file readers for a bounded time in all: scripts/fuzz.sh [seconds]
+# (default 60; the plan reader takes a sixth of it).
 # Builds with clang and libFuzzer + ASan + UBSan into build-fuzz/ (or $CORV_FUZZ_BUILD_DIR),
 # seeds a corpus from well-formed files, and exits non-zero when anything is found.
 # Installs what is missing first (clang, libclang-rt-14-dev) through scripts/setup.sh --test.
@@ -14,7 +15,9 @@ build=${CORV_FUZZ_BUILD_DIR:-$root/build-fuzz}
 if [[ ! -f "$build/build.ninja" ]]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCORV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j4 --target fuzz_listfile make_fuzz_corpus
+cmake --build "$build" -j4 --target fuzz_listfile fuzz_planfile make_fuzz_corpus
+plan_seconds=$((seconds / 6))
+list_seconds=$((seconds - plan_seconds))
 
 # A fresh working corpus each run: the seeds plus the committed fixtures.
 corpus="$build/corpus"
@@ -24,11 +27,22 @@ mkdir -p "$corpus" "$findings"
 "$build/fuzz/make_fuzz_corpus" "$corpus"
 cp "$root"/tests/data/listfile/*.LST "$corpus"/
 
-echo "Fuzzing the list-file reader for $seconds seconds"
+echo "Fuzzing the list-file reader for $list_seconds seconds"
 status=0
 "$build/fuzz/fuzz_listfile" "$corpus" \
-    -max_total_time="$seconds" -max_len=32768 -timeout=30 -rss_limit_mb=2048 \
+    -max_total_time="$list_seconds" -max_len=32768 -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 || status=$?
+
+if ((status == 0 && plan_seconds > 0)); then
+    plan_corpus="$build/corpus-plan"
+    rm -rf "$plan_corpus"
+    mkdir -p "$plan_corpus"
+    cp "$root"/tests/data/planfile/*.plan "$plan_corpus"/
+    echo "Fuzzing the plan-file reader for $plan_seconds seconds"
+    "$build/fuzz/fuzz_planfile" "$plan_corpus" -dict="$root/fuzz/plan.dict" \
+        -max_total_time="$plan_seconds" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
+        -artifact_prefix="$findings/plan-" -print_final_stats=1 || status=$?
+fi
 
 if ((status != 0)); then
     echo "fuzz.sh: the fuzzer found a problem (exit $status); inputs are in $findings" >&2
