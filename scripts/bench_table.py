@@ -19,6 +19,11 @@ GOALS = {
     "ImportCsv": ("<= 3x baseline (opening the list file)", lambda t, r, small: r <= 3.0),
     "SeatingOptimiser": ("<= 1 s, no more wishes broken", lambda t, r, small: t <= 1000.0),
     "SeatingOptimiserFull": ("<= 1 s, no more wishes broken", lambda t, r, small: t <= 1000.0),
+    "PlanOpen": ("<= 150 ms", lambda t, r, small: t <= 150.0),
+    "PlanMove": ("<= 2 ms", lambda t, r, small: t <= 2.0),
+    "PlanDragFrame": ("<= 8 ms", lambda t, r, small: t <= 8.0),
+    "PlanZoom": ("<= 16 ms", lambda t, r, small: t <= 16.0),
+    "PlanMemory": ("<= 20 MB", lambda t, r, small: t <= 20.0),
 }
 EDIT = ("<= 0.5 ms and <= 2x the 1k figure", lambda t, r, small: t <= 0.5 and small is not None and t <= 2 * small)
 for op in ("EditAdd", "EditRemove", "EditSwitch", "EditMove", "EditMealDrop", "Undo", "Redo"):

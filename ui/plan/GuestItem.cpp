@@ -5,10 +5,13 @@
 #include "ui/plan/PlanScene.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
 
 namespace corv {
 
@@ -26,8 +29,11 @@ void GuestItem::setGuest(const std::string &nameField, const std::string &mealFi
     if (nameField != nameField_) {
         nameField_ = nameField;
         name_ = fromCp1252(trimmed(nameField));
+        shown_ = QStaticText();
     }
     meal_ = meal;
+    if (mealColour.isValid() != mealColour_.isValid())
+        shown_ = QStaticText();
     mealColour_ = mealColour;
     update();
 }
@@ -36,6 +42,8 @@ void GuestItem::setMealColour(const QColor &colour)
 {
     if (colour == mealColour_)
         return;
+    if (colour.isValid() != mealColour_.isValid())
+        shown_ = QStaticText(); // the swatch takes room from the name
     mealColour_ = colour;
     update();
 }
@@ -58,7 +66,7 @@ QRectF GuestItem::boundingRect() const
     return {0, 0, kWidth, kHeight};
 }
 
-void GuestItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
+void GuestItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     const QPalette palette = widget ? widget->palette() : QApplication::palette();
     const QRectF r = boundingRect();
@@ -73,11 +81,26 @@ void GuestItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
         painter->drawRect(QRectF(2, 3, 10, 10));
         textLeft = 15;
     }
-    painter->setPen(isSelected() ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));
-    painter->setFont(static_cast<PlanScene *>(scene())->nameFont());
+    const QColor ink = isSelected() ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+    const QFont &font = static_cast<PlanScene *>(scene())->nameFont();
     const QRectF textRect = r.adjusted(textLeft, 0, -2, 0);
-    const QString shown = painter->fontMetrics().elidedText(name_, Qt::ElideRight, int(textRect.width()));
-    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
+    // Too small to read: a bar as long as the name stands for it.
+    const qreal pixels = option->levelOfDetailFromTransform(painter->worldTransform()) * font.pixelSize();
+    if (pixels < 5) {
+        const qreal length = std::min(textRect.width(), 6.5 * name_.size());
+        painter->fillRect(QRectF(textRect.left(), 5, length, 6), QColor(ink.red(), ink.green(), ink.blue(), 110));
+    } else {
+        if (shown_.text().isEmpty() && !name_.isEmpty()) {
+            const QString elided = QFontMetrics(font).elidedText(name_, Qt::ElideRight, int(textRect.width()));
+            shown_ = QStaticText(elided);
+            shown_.setTextFormat(Qt::PlainText);
+            shown_.setPerformanceHint(QStaticText::AggressiveCaching);
+            shown_.prepare(QTransform(), font);
+        }
+        painter->setPen(ink);
+        painter->setFont(font);
+        painter->drawStaticText(QPointF(textRect.left(), (r.height() - QFontMetricsF(font).height()) / 2), shown_);
+    }
     if (current_) {
         QPen focus(palette.color(QPalette::Text), 0, Qt::DotLine);
         painter->setPen(focus);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QGraphicsItem>
+#include <QStaticText>
 #include <QString>
 
 #include <string>
@@ -39,6 +40,7 @@ protected:
 private:
     std::string nameField_;
     QString name_;
+    QStaticText shown_; // the name laid out once, drawn at any zoom
     QString meal_;
     QColor mealColour_;
     bool current_ = false;

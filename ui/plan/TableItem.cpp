@@ -160,7 +160,7 @@ void TableItem::setCurrent(bool current)
     update();
 }
 
-void TableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
+void TableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     const QPalette palette = widget ? widget->palette() : QApplication::palette();
     auto *plan = static_cast<PlanScene *>(scene());
@@ -190,28 +190,46 @@ void TableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     // A marker per seat, filled where a guest sits.
     const int seats = std::max(1, look_.seats);
     const qreal marker = std::clamp(300.0 / seats, 3.0, 8.0);
-    painter->setPen(QPen(Qt::black, 1));
+    std::vector<QPointF> places;
+    places.reserve(size_t(seats));
     for (int s = 0; s < seats; ++s) {
-        painter->setBrush(s < shown_ ? QBrush(QColor(70, 70, 70)) : QBrush(Qt::white));
-        QPointF at;
         if (look_.round) {
             const qreal angle = -M_PI / 2 + 2 * M_PI * s / seats;
-            at = QPointF(std::cos(angle), std::sin(angle)) * (kRadius + kSeatRing);
-        } else {
-            // Round the top's outline, evenly.
-            const qreal w = top.width() + 2 * kSeatRing, h = top.height() + 2 * kSeatRing;
-            qreal d = (2 * (w + h)) * s / seats;
-            const qreal left = top.left() - kSeatRing, upper = top.top() - kSeatRing;
-            if (d < w)
-                at = {left + d, upper};
-            else if ((d -= w) < h)
-                at = {left + w, upper + d};
-            else if ((d -= h) < w)
-                at = {left + w - d, upper + h};
-            else
-                at = {left, upper + h - (d - w)};
+            places.push_back(QPointF(std::cos(angle), std::sin(angle)) * (kRadius + kSeatRing));
+            continue;
         }
-        painter->drawEllipse(at, marker, marker);
+        // Round the top's outline, evenly.
+        const qreal w = top.width() + 2 * kSeatRing, h = top.height() + 2 * kSeatRing;
+        qreal d = (2 * (w + h)) * s / seats;
+        const qreal left = top.left() - kSeatRing, upper = top.top() - kSeatRing;
+        if (d < w)
+            places.push_back({left + d, upper});
+        else if ((d -= w) < h)
+            places.push_back({left + w, upper + d});
+        else if ((d -= h) < w)
+            places.push_back({left + w - d, upper + h});
+        else
+            places.push_back({left, upper + h - (d - w)});
+    }
+    const qreal lod = option->levelOfDetailFromTransform(painter->worldTransform());
+    painter->setPen(QPen(Qt::black, 0));
+    if (lod * marker < 2.5) {
+        // A few pixels on screen: squares, drawn in two calls, look the same.
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        QList<QRectF> filled, empty;
+        for (size_t s = 0; s < places.size(); ++s)
+            (int(s) < shown_ ? filled : empty)
+                .append(QRectF(places[s] - QPointF(marker, marker), QSizeF(2 * marker, 2 * marker)));
+        painter->setBrush(QColor(70, 70, 70));
+        painter->drawRects(filled);
+        painter->setBrush(Qt::white);
+        painter->drawRects(empty);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    } else {
+        for (size_t s = 0; s < places.size(); ++s) {
+            painter->setBrush(int(s) < shown_ ? QBrush(QColor(70, 70, 70)) : QBrush(Qt::white));
+            painter->drawEllipse(places[s], marker, marker);
+        }
     }
 
     // Number, name, and the count under the top.
