@@ -1,6 +1,9 @@
+#include "app/Program.h"
+#include "listfile/RecentLists.h"
 #include "model/Lines.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedMessages.h"
 #include "ui/main/DragData.h"
 #include "ui/main/EntryListView.h"
@@ -9,7 +12,9 @@
 #include "ui/main/WindowPlace.h"
 #include "ui/main/WindowPlaceKeeper.h"
 
+#include <QDialog>
 #include <QDragMoveEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -90,6 +95,7 @@ private slots:
     void restoredPlace();
     void placeIsKeptInTheSettingsFile_data();
     void placeIsKeptInTheSettingsFile();
+    void programReopensWhereItWasLeft();
 };
 
 void TestWindowLayout::firstSizeIsTheSmallest()
@@ -353,6 +359,54 @@ void TestWindowLayout::placeIsKeptInTheSettingsFile()
         QCOMPARE(third.window.size(), WFORM::firstSize());
         QCOMPARE(third.window.pos(), QPoint(0, 0));
     }
+}
+
+void TestWindowLayout::programReopensWhereItWasLeft()
+{
+    // The program's own settings file and lock, apart from anything on this desk.
+    QTemporaryDir config, runtime;
+    QVERIFY(config.isValid() && runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    auto start = [](Program &program) {
+        corv::test::whenModal<QDialog>([](QDialog *about) { about->accept(); });
+        return program.start();
+    };
+    {
+        Program program;
+        QVERIFY(start(program));
+        WFORM *w = program.mainWindow();
+        QCOMPARE(w->size(), WFORM::firstSize());
+        w->move(40, 30);
+        w->resize(700, 500);
+        QTRY_COMPARE(w->size(), QSize(700, 500));
+        QTRY_COMPARE(w->pos(), QPoint(40, 30));
+        w->close();
+    }
+    {
+        Program program;
+        QVERIFY(start(program));
+        QCOMPARE(program.mainWindow()->pos(), QPoint(40, 30));
+        QCOMPARE(program.mainWindow()->size(), QSize(700, 500));
+        program.mainWindow()->close();
+    }
+    // A size below the smallest in the file: the window opens as it first did.
+    {
+        QSettings settings(RecentLists::defaultSettingsFile(), QSettings::IniFormat);
+        settings.setValue("MainWindow/size", QSize(500, 400));
+    }
+    {
+        Program program;
+        QVERIFY(start(program));
+        QCOMPARE(program.mainWindow()->pos(), QPoint(0, 0));
+        QCOMPARE(program.mainWindow()->size(), WFORM::firstSize());
+        program.mainWindow()->close();
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 QTEST_MAIN(TestWindowLayout)
