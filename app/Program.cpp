@@ -7,6 +7,8 @@
 #include "listfile/RecentLists.h"
 #include "platform/MessageService.h"
 #include "platform/Services.h"
+#include "recovery/RecoveryKeeper.h"
+#include "recovery/RecoveryOffer.h"
 #include "reports/WPRT.h"
 #include "ui/about/Help.h"
 #include "ui/about/ProgramIcon.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <functional>
@@ -115,9 +118,12 @@ bool Program::start(const QString &file)
     about->startCountdown();
     about->exec();
     listenForHandedFiles();
-    // The file named on the command line comes before any handed over meanwhile.
+    // The file named on the command line comes before any handed over meanwhile;
+    // the copies of unsaved changes left by an earlier run are asked about after them.
     if (!file.isEmpty())
         pendingFiles_.prepend(QFileInfo(file).absoluteFilePath());
+    recoveryOffer_ = std::make_unique<RecoveryOffer>(recoveryFolder_, *services_.messages, window_.get());
+    recoveryOffer_->look();
     openPendingWhenFree();
     return true;
 }
@@ -187,9 +193,58 @@ void Program::openPendingWhenFree()
         return;
     }
     opening_ = true;
-    while (!pendingFiles_.isEmpty())
-        files_->openFile(pendingFiles_.takeFirst());
+    while (!pendingFiles_.isEmpty()) {
+        const QString path = pendingFiles_.takeFirst();
+        if (!recoveredInstead(path))
+            files_->openFile(path);
+    }
+    offerRecoveryOfAll();
     opening_ = false;
+}
+
+bool Program::recoveredInstead(const QString &path)
+{
+    // After start-up a handed list is looked for among the copies left now.
+    if (!recoveryOffer_) {
+        recoveryOffer_ = std::make_unique<RecoveryOffer>(recoveryFolder_, *services_.messages, window_.get());
+        recoveryOffer_->look();
+        const bool recovered = recoveryOffer_->offerFor(path, [this](auto &r) { return putRecovered(r); }) ==
+                               RecoveryOffer::Outcome::Recovered;
+        recoveryOffer_.reset();
+        return recovered;
+    }
+    return recoveryOffer_->offerFor(path, [this](auto &r) { return putRecovered(r); }) ==
+           RecoveryOffer::Outcome::Recovered;
+}
+
+void Program::offerRecoveryOfAll()
+{
+    if (!recoveryOffer_)
+        return;
+    recoveryOffer_->offerAll([this](auto &r) { return putRecovered(r); });
+    recoveryOffer_.reset();
+}
+
+bool Program::putRecovered(RecoveryOffer::Recovered &recovered)
+{
+    if (!files_->openRecovered(recovered.listPath, std::move(recovered.state)))
+        return false;
+    recovery_->inherit(recovered.file, std::move(recovered.lock));
+    return true;
+}
+
+void Program::showRecoveryProblem(const QString &text)
+{
+    // Out of the way: a line under the lists, gone again once a copy is written.
+    QStatusBar *bar = window_->statusBar();
+    bar->setObjectName(QStringLiteral("recoveryStatus"));
+    if (text.isEmpty()) {
+        bar->clearMessage();
+        bar->hide();
+        return;
+    }
+    bar->show();
+    bar->showMessage(text);
 }
 
 void Program::loadMainWindow()
@@ -209,6 +264,10 @@ void Program::loadMainWindow()
                      [this] { window_->setRecentLists(recent_->paths()); });
     csv_ = std::make_unique<CsvCommands>(list_, services_, window_.get());
     place_ = new WindowPlaceKeeper(window_.get(), RecentLists::defaultSettingsFile(), QStringLiteral("MainWindow"));
+    RecoveryKeeper::Hooks hooks;
+    hooks.listPath = [this] { return files_->listPath(); };
+    hooks.showProblem = [this](const QString &text) { showRecoveryProblem(text); };
+    recovery_ = std::make_unique<RecoveryKeeper>(list_, recoveryFolder_, std::move(hooks));
     wireCommands();
     QObject::connect(window_.get(), &WFORM::closed, place_, [this] { place_->save(); });
     QObject::connect(window_.get(), &WFORM::closed, QCoreApplication::instance(), &QCoreApplication::quit,
@@ -252,8 +311,15 @@ void Program::wireCommands()
     c.save = [this] { files_->save(); };
     c.importGuests = [this] { csv_->importGuests(); };
     c.exportLists = [this] { csv_->exportLists(); };
-    c.quit = [this] { return files_->quit(); };
-    c.mayClose = [this] { return files_->quit(); };
+    // Ending without saving gives the unsaved changes up: their copy goes too.
+    auto quit = [this] {
+        if (!files_->quit())
+            return false;
+        recovery_->discard();
+        return true;
+    };
+    c.quit = quit;
+    c.mayClose = quit;
     c.find = [this, w] {
         if (listIsEmpty())
             return;

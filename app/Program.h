@@ -8,6 +8,8 @@
 #include "model/GuestList.h"
 #include "plan/TablePlan.h"
 #include "platform/Services.h"
+#include "recovery/RecoveryFolder.h"
+#include "recovery/RecoveryOffer.h"
 #include "reports/ReportSession.h"
 #include "ui/about/Help.h"
 
@@ -24,6 +26,7 @@ class FileCommands;
 class ReserveOffer;
 class FileHandoffServer;
 class RecentLists;
+class RecoveryKeeper;
 class WFORM;
 class WPLAN;
 class WPRT;
@@ -58,6 +61,8 @@ public:
     WPLAN *planWindow() const;
     Help &help() { return help_; }
     Services &services() { return services_; }
+    // Keeps the copy of unsaved changes; null before the main window is loaded.
+    RecoveryKeeper *recovery() const { return recovery_.get(); }
 
 private:
     bool refuseSecondCopy(const QString &socketPath, const QString &file);
@@ -66,6 +71,12 @@ private:
     void listenForHandedFiles();
     void openHandedFile(const QString &path);
     void openPendingWhenFree();
+    // Asks about a recovery copy of the list at `path` an earlier run left; true
+    // when it was recovered instead of opening the file.
+    bool recoveredInstead(const QString &path);
+    void offerRecoveryOfAll();
+    bool putRecovered(RecoveryOffer::Recovered &recovered);
+    void showRecoveryProblem(const QString &text);
     bool listIsEmpty() const;
 
     std::unique_ptr<SingleInstance> instance_;
@@ -90,6 +101,9 @@ private:
     bool opening_ = false;
     std::unique_ptr<CsvCommands> csv_;
     WindowPlaceKeeper *place_ = nullptr; // owned by the main window
+    RecoveryFolder recoveryFolder_;
+    std::unique_ptr<RecoveryOffer> recoveryOffer_; // the copies found at start, until asked about
+    std::unique_ptr<RecoveryKeeper> recovery_;     // last: its end may still take the list's state
 };
 
 } // namespace corv

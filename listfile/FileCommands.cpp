@@ -93,6 +93,7 @@ FileCommands::SaveOutcome FileCommands::saveRoutine()
         list_.setDataChanged(true);
         return SaveOutcome::Failed;
     }
+    listPath_ = currentPath_;
     list_.setDataChanged(false);
     if (recent_)
         recent_->add(currentPath_);
@@ -121,6 +122,7 @@ void FileCommands::newList()
             break;
         }
     }
+    listPath_.clear();
     list_.resetList();
     if (plan_)
         plan_->reset();
@@ -210,6 +212,7 @@ void FileCommands::readCurrentFile()
         showError(invalidFormatText(currentTitle_));
         return;
     }
+    listPath_ = currentPath_;
     list_.replaceAll(reader.takeState());
     busy.reset();
     readPlan();
@@ -278,6 +281,21 @@ void FileCommands::readPlan()
                                             "Their Seating Wishes Were Dropped.")
                                  .arg(bare, names.join(QStringLiteral(", "))),
                              QString(), MsgButtons::Ok, MsgIcon::None);
+}
+
+bool FileCommands::openRecovered(const QString &path, ListState state)
+{
+    if (!askBeforeOpening())
+        return false;
+    if (!path.isEmpty()) {
+        currentPath_ = path;
+        currentTitle_ = QFileInfo(path).fileName();
+        services_.files->offerListFile(path);
+    }
+    listPath_ = path;
+    list_.replaceAll(std::move(state));
+    list_.setDataChanged(true);
+    return true;
 }
 
 bool FileCommands::quit()

@@ -11,6 +11,7 @@ namespace corv {
 struct Services;
 
 class GuestList;
+struct ListState;
 class RecentLists;
 class TablePlan;
 enum class FileDialogKind;
@@ -27,6 +28,10 @@ public:
     // recent lists with the usual open error.
     void openFile(const QString &path);
     void save();
+    // Puts a recovered list in the window as unsaved changes of the list file at
+    // `path` (empty: a new list), after the usual question when the list there has
+    // unsaved changes. False when the list there was kept.
+    bool openRecovered(const QString &path, ListState state);
     // Asks about unsaved changes; true when the program may end. Serves File ▸ Quit
     // and the main window's close event alike. False when the user chose to save
     // and the list was not saved (the dialog cancelled, the save failed), so the
@@ -40,6 +45,8 @@ public:
     // The file chosen in the most recent file dialog (empty at start).
     const QString &currentPath() const { return currentPath_; }
     const QString &currentTitle() const { return currentTitle_; }
+    // The file the list in the window was opened from or last saved to; empty for a new list.
+    const QString &listPath() const { return listPath_; }
 
     // Where opened and saved files are recorded; may stay unset.
     void setRecentLists(RecentLists *recent) { recent_ = recent; }
@@ -61,6 +68,7 @@ private:
     QWidget *parent_;
     QString currentPath_;
     QString currentTitle_;
+    QString listPath_;
     RecentLists *recent_ = nullptr;
     TablePlan *plan_ = nullptr;
     Services &services_;

@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +29,8 @@ public:
             ::close(fd_);
         if (!name_.isEmpty())
             ::unlinkat(folder_, name_.constData(), 0);
+        if (lockFd_ >= 0)
+            ::close(lockFd_);
     }
 
     // A new file beside `target`, created no more open than `mode`: nobody the
@@ -39,6 +44,11 @@ public:
             fd_ = ::openat(folder_, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (fd_ >= 0) {
                 name_ = name;
+                // Held until the file is renamed, so that a later save of the same
+                // file, looking for leftovers, leaves this one alone.
+                lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+                if (lockFd_ >= 0)
+                    (void)::flock(lockFd_, LOCK_EX | LOCK_NB);
                 return true;
             }
             if (errno != EEXIST)
@@ -89,8 +99,54 @@ public:
 private:
     int folder_;
     int fd_ = -1;
+    int lockFd_ = -1; // the same open file as fd_, kept past its close for the lock
     QByteArray name_;
 };
+
+// Whether a name is one TemporaryFile::create gives for `base`: "." base "." a
+// number in base 36 ".tmp".
+bool temporaryNameOf(const QByteArray &name, const QByteArray &base)
+{
+    const QByteArray prefix = '.' + base + '.';
+    if (!name.startsWith(prefix) || !name.endsWith(".tmp"))
+        return false;
+    const QByteArray number = name.mid(prefix.size(), name.size() - prefix.size() - 4);
+    if (number.isEmpty() || number.size() > 13)
+        return false;
+    return std::all_of(number.begin(), number.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// Removes the temporary files a save of `target` cut short (the program killed,
+// the machine stopped) left beside it: only names of our own making, regular
+// files of this user, not links, and none another save still holds locked.
+void removeLeftovers(int folder, const QByteArray &base)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!temporaryNameOf(name, base))
+            continue;
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {}, now {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
+            now.st_dev == st.st_dev)
+            ::unlinkat(dirFd, name.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
 
 // Makes the rename itself durable. A folder the user may not read cannot be
 // synced, and is left as it is; a sync that fails is a failed save.
@@ -126,7 +182,7 @@ bool ListFileSaver::save(const QString &path, const ListState &state)
     return saveBytes(path, bytes);
 }
 
-bool ListFileSaver::saveBytes(const QString &path, const std::string &bytes)
+bool ListFileSaver::saveBytes(const QString &path, const std::string &bytes, unsigned newFileMode)
 {
     error_.clear();
     // Saving over a link replaces the file it leads to, not the link, as long as
@@ -149,11 +205,12 @@ bool ListFileSaver::saveBytes(const QString &path, const std::string &bytes)
     if (exists && ::faccessat(to.folder(), to.name().constData(), W_OK, 0) != 0)
         return fail(errno);
 
+    removeLeftovers(to.folder(), to.name());
     TemporaryFile temp(to.folder());
     // The new file keeps the permissions of the one it replaces. It is created with
     // them (less what the umask takes), and given them exactly once it exists;
     // failing that is no reason to lose the save.
-    if (!temp.create(to.name(), exists ? (old.st_mode & 0777) : 0666))
+    if (!temp.create(to.name(), exists ? (old.st_mode & 0777) : newFileMode))
         return fail(errno);
     if (exists)
         (void)::fchmod(temp.fd(), old.st_mode & 07777);

@@ -20,8 +20,11 @@ public:
     // was (unless only the final sync of its folder failed), and no temporary
     // file is left behind.
     bool save(const QString &path, const ListState &state);
-    // The same for any file's bytes (an exported list, a PDF report).
-    bool saveBytes(const QString &path, const std::string &bytes);
+    // The same for any file's bytes (an exported list, a PDF report). A file that
+    // is new gets `newFileMode` (less the umask), one replaced keeps its own.
+    // Either way the temporary files a save of the same path cut short left
+    // beside it (killed, the machine stopped) are removed first.
+    bool saveBytes(const QString &path, const std::string &bytes, unsigned newFileMode = 0666);
     const QString &errorString() const { return error_; }
 
 private:

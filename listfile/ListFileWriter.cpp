@@ -3,6 +3,7 @@
 #include "listfile/ListFileFormat.h"
 #include "model/Lines.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -17,9 +18,12 @@ void putWord(std::string &out, int value)
     out.push_back(char(word >> 8));
 }
 
+// As fitText, straight into the file's bytes: a full list has 32,767 lines to put.
 void putText(std::string &out, std::string_view text, size_t width)
 {
-    out += fitText(text, int(width));
+    const size_t n = std::min(text.size(), width);
+    out.append(text.data(), n);
+    out.append(width - n, ' ');
 }
 
 bool fitsWord(int value)

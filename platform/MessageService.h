@@ -8,9 +8,9 @@ class QWidget;
 
 namespace corv {
 
-enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgButtons { Ok, YesNo, YesNoCancel, RecoverDiscardCancel };
 enum class MsgIcon { None, Question, Stop };
-enum class MsgAnswer { Ok, Yes, No, Cancel };
+enum class MsgAnswer { Ok, Yes, No, Cancel, Recover, Discard };
 
 class MessageService {
 public:

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace corv {
 
@@ -9,6 +10,8 @@ MsgAnswer QtMessageService::show(QWidget *parent, const QString &text, const QSt
                                  MsgIcon icon)
 {
     QMessageBox box(parent);
+    QPushButton *recover = nullptr;
+    QPushButton *discard = nullptr;
     box.setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
     box.setText(text);
     box.setIcon(icon == MsgIcon::Question ? QMessageBox::Question
@@ -24,8 +27,23 @@ MsgAnswer QtMessageService::show(QWidget *parent, const QString &text, const QSt
     case MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case MsgButtons::RecoverDiscardCancel:
+        recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
+        discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(recover);
+        break;
     }
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    if (recover || discard) {
+        // Escape and the window's close button mean "decide later".
+        if (box.clickedButton() == recover)
+            return MsgAnswer::Recover;
+        if (box.clickedButton() == discard)
+            return MsgAnswer::Discard;
+        return MsgAnswer::Cancel;
+    }
+    switch (pressed) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;
     case QMessageBox::No:

@@ -30,7 +30,8 @@ void TestMessageService::boxShowsWhatWasAsked_data()
     QTest::addColumn<QString>("shownTitle");
     QTest::addColumn<QString>("press"); // a caption, or empty to close the box by Escape
     QTest::addColumn<MsgAnswer>("answer");
-    const QStringList ok{"OK"}, yesNo{"&Yes", "&No"}, yesNoCancel{"&Yes", "&No", "Cancel"};
+    const QStringList ok{"OK"}, yesNo{"&Yes", "&No"}, yesNoCancel{"&Yes", "&No", "Cancel"},
+        recover{"&Recover", "&Discard", "Cancel"};
     QTest::newRow("error, OK") << MsgButtons::Ok << MsgIcon::Stop << "ERROR" << ok << int(QMessageBox::Critical)
                                << "ERROR"
                                << "OK" << MsgAnswer::Ok;
@@ -55,6 +56,11 @@ void TestMessageService::boxShowsWhatWasAsked_data()
     QTest::newRow("three buttons closed by Escape")
         << MsgButtons::YesNoCancel << MsgIcon::Question << "EXIT" << yesNoCancel << int(QMessageBox::Question) << "EXIT"
         << "" << MsgAnswer::Cancel;
+    for (const auto &[press, answer] : {std::pair{"&Recover", MsgAnswer::Recover}, {"&Discard", MsgAnswer::Discard},
+                                        {"Cancel", MsgAnswer::Cancel}, {"", MsgAnswer::Cancel}})
+        QTest::newRow(qPrintable(QStringLiteral("recovery, ") + (*press ? press : "Escape")))
+            << MsgButtons::RecoverDiscardCancel << MsgIcon::Question << "" << recover << int(QMessageBox::Question)
+            << "Corvelantine" << press << answer;
 }
 
 void TestMessageService::boxShowsWhatWasAsked()

@@ -19,6 +19,8 @@ MsgAnswer ScriptedMessages::show(QWidget *, const QString &text, const QString &
     asked_.append({text, title, buttons, icon});
     if (!answers_.isEmpty())
         return answers_.takeFirst();
+    if (buttons == MsgButtons::RecoverDiscardCancel)
+        return MsgAnswer::Recover;
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
 }
 

@@ -23,7 +23,7 @@ public:
     ~ScriptedMessages() override;
 
     // Answers given in order; when the script runs out, Ok / Yes-No boxes get the
-    // first button of the box (Ok or Yes).
+    // first button of the box (Ok, Yes or Recover).
     void script(QList<MsgAnswer> answers) { answers_ = std::move(answers); }
     const QList<AskedMessage> &asked() const { return asked_; }
     void clear()
