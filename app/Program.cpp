@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -184,7 +185,7 @@ void Program::openHandedFile(const QString &path)
 
 void Program::openPendingWhenFree()
 {
-    if (opening_ || pendingFiles_.isEmpty() || !window_)
+    if (opening_ || (pendingFiles_.isEmpty() && !recoveryOffer_) || !window_)
         return;
     // A dialog the user is in (the About box at start-up, a message, the entry
     // dialog) is finished first; the file opens right after it closes.
@@ -235,16 +236,32 @@ bool Program::putRecovered(RecoveryOffer::Recovered &recovered)
 
 void Program::showRecoveryProblem(const QString &text)
 {
-    // Out of the way: a line under the lists, gone again once a copy is written.
+    // Out of the way: a line under the lists, the window taller by it so the
+    // lists keep their place, gone again once a copy is written. A label, so the
+    // menus' status tips pass over it without wiping it.
     QStatusBar *bar = window_->statusBar();
-    bar->setObjectName(QStringLiteral("recoveryStatus"));
+    auto *line = bar->findChild<QLabel *>(QStringLiteral("recoveryProblem"));
+    if (!line) {
+        bar->setObjectName(QStringLiteral("recoveryStatus"));
+        bar->setSizeGripEnabled(false);
+        line = new QLabel(bar);
+        line->setObjectName(QStringLiteral("recoveryProblem"));
+        bar->addWidget(line, 1);
+        bar->hide();
+    }
     if (text.isEmpty()) {
-        bar->clearMessage();
+        if (bar->isVisible())
+            window_->resize(window_->width(), window_->height() - bar->height());
+        line->clear();
         bar->hide();
         return;
     }
-    bar->show();
-    bar->showMessage(text);
+    line->setText(text);
+    line->setToolTip(text);
+    if (!bar->isVisible()) {
+        bar->show();
+        window_->resize(window_->width(), window_->height() + bar->sizeHint().height());
+    }
 }
 
 void Program::loadMainWindow()

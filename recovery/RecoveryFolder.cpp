@@ -184,8 +184,7 @@ QString RecoveryFolder::setAside(const QString &file, const QString &why)
     for (int n = 0; n < 1000; ++n) {
         const QString to = file + QLatin1Char('.') + why + (n ? QStringLiteral(".%1").arg(n) : QString());
         // Never over another copy set aside before.
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE) ==
-            0)
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
             return to;
         if (errno != EEXIST)
             return {};

@@ -173,6 +173,13 @@ void RecoveryKeeper::writeNow()
     arm();
 }
 
+void RecoveryKeeper::showProblem(const QString &text)
+{
+    if (hooks_.showProblem)
+        hooks_.showProblem(text);
+    emit problemShown(text);
+}
+
 void RecoveryKeeper::finished(quint64 job, bool ok, const QString &reason)
 {
     if (job != latest_)
@@ -181,22 +188,23 @@ void RecoveryKeeper::finished(quint64 job, bool ok, const QString &reason)
         schedule_.failed(now());
         if (!timer_.isActive())
             arm();
-        if (!problemShown_ && hooks_.showProblem)
-            hooks_.showProblem(
-                QStringLiteral("The unsaved changes cannot be kept for recovery: %1. Trying again.").arg(reason));
+        if (!problemShown_)
+            showProblem(QStringLiteral("Cannot keep a recovery copy of the changes: %1. Trying again.").arg(reason));
         problemShown_ = true;
         return;
     }
     for (Inherited &i : inherited_)
         i.lock.removeAndRelease();
     inherited_.clear();
-    if (problemShown_ && hooks_.showProblem)
-        hooks_.showProblem(QString());
-    problemShown_ = false;
-    if (latestIsWrite_)
-        emit copyWritten();
-    else
+    if (!latestIsWrite_) {
         emit copyRemoved();
+        return;
+    }
+    // Only a copy written shows that the trouble is over.
+    if (problemShown_)
+        showProblem(QString());
+    problemShown_ = false;
+    emit copyWritten();
 }
 
 } // namespace corv

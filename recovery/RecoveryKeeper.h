@@ -53,6 +53,8 @@ public:
 signals:
     void copyWritten();
     void copyRemoved();
+    // As given to Hooks::showProblem.
+    void problemShown(const QString &text);
 
 private:
     void operationDone() override { update(); }
@@ -62,6 +64,7 @@ private:
     void arm();
     void removeAll();
     void finished(quint64 job, bool ok, const QString &reason);
+    void showProblem(const QString &text);
     QStringList inheritedFiles() const;
     static RecoverySchedule::Ms now();
 
@@ -78,11 +81,11 @@ private:
         RecoveryLock lock;
     };
     std::vector<Inherited> inherited_;
-    bool unsaved_ = false;     // as the list was when last looked at
-    bool copyOnDisk_ = false;  // a write was asked for since the last removal
-    qint64 changedAtMs_ = 0;   // wall-clock time of the last change
+    bool unsaved_ = false;    // as the list was when last looked at
+    bool copyOnDisk_ = false; // a write was asked for since the last removal
+    qint64 changedAtMs_ = 0;  // wall-clock time of the last change
     qint64 baseModifiedNs_ = 0;
-    quint64 latest_ = 0;       // the job whose outcome counts
+    quint64 latest_ = 0; // the job whose outcome counts
     bool latestIsWrite_ = false;
     bool problemShown_ = false;
 };

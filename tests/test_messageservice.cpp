@@ -56,8 +56,10 @@ void TestMessageService::boxShowsWhatWasAsked_data()
     QTest::newRow("three buttons closed by Escape")
         << MsgButtons::YesNoCancel << MsgIcon::Question << "EXIT" << yesNoCancel << int(QMessageBox::Question) << "EXIT"
         << "" << MsgAnswer::Cancel;
-    for (const auto &[press, answer] : {std::pair{"&Recover", MsgAnswer::Recover}, {"&Discard", MsgAnswer::Discard},
-                                        {"Cancel", MsgAnswer::Cancel}, {"", MsgAnswer::Cancel}})
+    for (const auto &[press, answer] : {std::pair{"&Recover", MsgAnswer::Recover},
+                                        {"&Discard", MsgAnswer::Discard},
+                                        {"Cancel", MsgAnswer::Cancel},
+                                        {"", MsgAnswer::Cancel}})
         QTest::newRow(qPrintable(QStringLiteral("recovery, ") + (*press ? press : "Escape")))
             << MsgButtons::RecoverDiscardCancel << MsgIcon::Question << "" << recover << int(QMessageBox::Question)
             << "Corvelantine" << press << answer;
