@@ -72,6 +72,9 @@ void TestMenus::init()
     // A lock folder of its own, so a copy running on the desk does not interfere.
     QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", dir_->path().toLocal8Bit());
+    // And a state folder of its own: a test that ends with unsaved changes leaves
+    // a recovery copy, which the next start would offer.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir_->filePath(QStringLiteral("state"))));
 }
 
 void TestMenus::cleanup()
