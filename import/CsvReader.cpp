@@ -22,6 +22,7 @@ struct ParseState {
     int firstNumber = 0;
     int raggedNumber = 0; // the first row with another number of fields, or 0
     int raggedFields = 0;
+    int wideNumber = 0; // the row with more than kMaxFields fields, or 0: nothing is read past it
     // Handed on in parts of partRows rows, while the file is sound so far.
     const CsvReader::PartSink *sink = nullptr;
     size_t partRows = 0;
@@ -43,6 +44,13 @@ bool pendingBlank(const CsvTable &table)
 void onField(void *data, size_t size, void *user)
 {
     auto *s = static_cast<ParseState *>(user);
+    if (s->wideNumber)
+        return;
+    if (s->table->pendingFields() >= size_t(CsvReader::kMaxFields)) {
+        s->wideNumber = s->records + 1;
+        s->table->dropRow();
+        return;
+    }
     s->table->addField(std::string_view(static_cast<const char *>(data), size));
 }
 
@@ -52,7 +60,7 @@ void handOn(ParseState &s, bool last = false)
     CsvTable &part = *s.table;
     part.columns = s.columns;
     part.blankRows = s.blankRows;
-    if (!s.stopped && !s.raggedNumber && s.rows <= CsvReader::kMaxRows)
+    if (!s.stopped && !s.raggedNumber && !s.wideNumber && s.rows <= CsvReader::kMaxRows)
         s.stopped = !(*s.sink)(part);
     if (!last) {
         part.clear();
@@ -63,6 +71,8 @@ void handOn(ParseState &s, bool last = false)
 void onRow(int end, void *user)
 {
     auto *s = static_cast<ParseState *>(user);
+    if (s->wideNumber)
+        return;
     const int previous = s->lastEnd;
     s->lastEnd = end;
     CsvTable &table = *s->table;
@@ -91,9 +101,10 @@ void onRow(int end, void *user)
         s->raggedNumber = s->records;
         s->raggedFields = fields;
     }
-    // Past a refusal nothing more is handed on, and a list holds only so many rows.
-    if ((s->maxRows >= 0 && int(table.rowCount()) >= s->maxRows) ||
-        (s->sink && (s->raggedNumber || s->rows > CsvReader::kMaxRows))) {
+    // Past a refusal nothing more is kept or handed on, and a list holds only so many rows.
+    const bool sample = s->maxRows >= 0;
+    if ((sample && int(table.rowCount()) >= s->maxRows) ||
+        (!sample && (s->raggedNumber || s->rows > CsvReader::kMaxRows))) {
         table.dropRow();
         return;
     }
@@ -131,6 +142,12 @@ struct Parser {
 std::string rowText(int row)
 {
     return "Row " + std::to_string(row);
+}
+
+std::string raggedText(const ParseState &s)
+{
+    return rowText(s.raggedNumber) + " has " + std::to_string(s.raggedFields) + " fields where row " +
+           std::to_string(s.firstNumber) + " has " + std::to_string(s.columns) + ".";
 }
 
 // Whether the text holds a control character no text file has, and how many
@@ -190,7 +207,7 @@ char CsvReader::detectSeparator(std::string_view text)
         state.table = &sample;
         state.maxRows = kSample;
         size_t at = 0;
-        while (at < text.size() && int(sample.rowCount()) < kSample) {
+        while (at < text.size() && int(sample.rowCount()) < kSample && !state.wideNumber) {
             const size_t chunk = std::min<size_t>(4096, text.size() - at);
             if (csv_parse(&parser.p, text.data() + at, chunk, onField, onRow, &state) != chunk)
                 break;
@@ -198,9 +215,12 @@ char CsvReader::detectSeparator(std::string_view text)
         }
         if (at >= text.size())
             csv_fini(&parser.p, onField, onRow, &state);
-        if (sample.empty())
+        // A first row too wide to keep still tells this separator splits it most.
+        size_t width = state.wideNumber ? size_t(CsvReader::kMaxFields) + 1 : 0;
+        if (!sample.empty())
+            width = sample.row(0).size();
+        if (width == 0)
             continue;
-        const size_t width = sample.row(0).size();
         bool even = true;
         for (size_t r = 1; r < sample.rowCount(); ++r)
             even = even && sample.row(r).size() == width;
@@ -270,15 +290,15 @@ bool CsvReader::readRows(std::string_view bytes, const PartSink *sink, size_t pa
         part.reserve(partRows, state.partBytes);
     } else {
         state.table = &table_;
-        // No field is longer than the text it came from.
-        table_.reserve(rows, text.size());
+        // No field is longer than the text it came from, and no more rows are kept than a list holds.
+        table_.reserve(std::min(rows, size_t(kMaxRows) + 1), text.size());
     }
-    // Handed on in parts, the text goes to the parser in pieces, so that a sink
-    // that asks to stop is not kept waiting for the rest of a long file.
-    const size_t piece = sink ? size_t(256) << 10 : text.size();
-    for (size_t at = 0; at < text.size() && !state.stopped;) {
+    // The text goes to the parser in pieces, so that a sink that asks to stop,
+    // or a row too wide, is not kept waiting for the rest of a long file.
+    const size_t piece = size_t(256) << 10;
+    for (size_t at = 0; at < text.size() && !state.stopped && !state.wideNumber;) {
         const size_t n = std::min(piece, text.size() - at);
-        if (csv_parse(&parser.p, text.data() + at, n, onField, onRow, &state) != n) {
+        if (csv_parse(&parser.p, text.data() + at, n, onField, onRow, &state) != n && !state.wideNumber) {
             const int number = state.records + 1;
             if (csv_error(&parser.p) == CSV_EPARSE)
                 return fail(rowText(number) + " has a quote inside a field that does not begin with one, or text "
@@ -286,6 +306,13 @@ bool CsvReader::readRows(std::string_view bytes, const PartSink *sink, size_t pa
             return fail("The file is larger than a list can hold.");
         }
         at += n;
+    }
+    if (state.wideNumber) {
+        // A shorter row before it is the first fault in the file.
+        if (state.raggedNumber)
+            return fail(raggedText(state));
+        return fail(rowText(state.wideNumber) + " has more than " + std::to_string(kMaxFields) +
+                    " fields; a file to import may have at most " + std::to_string(kMaxFields) + ".");
     }
     if (!state.stopped) {
         const int openRow = state.records + 1;
@@ -305,8 +332,7 @@ bool CsvReader::readRows(std::string_view bytes, const PartSink *sink, size_t pa
         return fail("The file has " + std::to_string(state.rows) +
                     " rows, more than a list can hold (32767 guests, 100 reserve names and 10 meals).");
     if (state.raggedNumber)
-        return fail(rowText(state.raggedNumber) + " has " + std::to_string(state.raggedFields) + " fields where row " +
-                    std::to_string(state.firstNumber) + " has " + std::to_string(state.columns) + ".");
+        return fail(raggedText(state));
     table_.columns = state.columns;
     table_.blankRows = state.blankRows;
     return true;

@@ -20,13 +20,17 @@ public:
     // list, and a header row.
     static constexpr int kMaxRows = 32767 + 100 + 10 + 1;
     static constexpr size_t kMaxBytes = 64u << 20;
+    // The most fields a row may have: far more columns than a guest list uses,
+    // and a bound on what one row can cost before it ends.
+    static constexpr int kMaxFields = 1000;
 
     // Unset: detected from the bytes.
     std::optional<char> separator;
     std::optional<TextEncoding> encoding;
 
     // Refused: a file too large, not text, empty, with a quote left open or a
-    // quote out of place, or with rows of different lengths.
+    // quote out of place, with a row of too many fields, or with rows of
+    // different lengths.
     bool read(std::string_view bytes);
 
     // The rows handed on as they are read, in parts of `partRows` rows (the last

@@ -95,9 +95,12 @@ public:
     void endRow(int number)
     {
         rows_.push_back(Entry{number, uint32_t(pendingFirst_)});
-        // The first row tells how many fields the others will likely have.
-        if (rows_.size() == 1)
-            starts_.reserve(rows_.capacity() * pendingFields() + 1);
+        // The first row tells how many fields the others will likely have, as far
+        // as the room the text was given bears it out: a count alone sizes nothing.
+        if (rows_.size() == 1) {
+            const size_t fields = pendingFields();
+            starts_.reserve(std::min(rows_.capacity() * fields, std::max(text_.size(), fields)) + 1);
+        }
         pendingFirst_ = starts_.size() - 1;
     }
     void dropRow()

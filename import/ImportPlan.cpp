@@ -167,8 +167,10 @@ public:
     Planner(const GuestList &list, const ImportColumns &columns, char separator, size_t expectedRows)
         : columns_(columns), separator_(separator), skipHeader_(columns.headerRow)
     {
-        guestKeys_.reserve(list.guests().size() + expectedRows);
-        plan_.guests.reserve(expectedRows, expectedRows * size_t(kGuestLineWidth));
+        // The rows expected come from the file: room for no more than a list holds.
+        const size_t guests = std::min(expectedRows, size_t(kMaxGuests));
+        guestKeys_.reserve(list.guests().size() + guests);
+        plan_.guests.reserve(guests, guests * size_t(kGuestLineWidth));
         for (std::string_view line : list.guests())
             guestKeys_.insertKeyOf(std::string_view(line).substr(0, kNameWidth));
         reserveKeys_.reserve(list.reserves().size() + size_t(kMaxReserves));

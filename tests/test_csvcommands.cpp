@@ -166,6 +166,12 @@ void TestCsvCommands::filesThatCannotBeImported_data()
     QTest::newRow("unclosed quote") << QByteArray("Name,Meal\nAnn Lee,Fish\n\"Bo Wu,Beef\n")
                                     << "Row 3 opens a quote that is never closed.";
     QTest::newRow("ragged") << QByteArray("Name,Meal\nAnn Lee\n") << "Row 2 has 1 fields where row 1 has 2.";
+    QTest::newRow("a first row of millions of fields")
+        << "Name" + QByteArray(",x").repeated(5'242'880)
+        << "Row 1 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("3.5 MB of commas after a row")
+        << "Name,Meal\nAnn Lee,Fish\n" + QByteArray(3'500'000, ',')
+        << "Row 3 has more than 1000 fields; a file to import may have at most 1000.";
 }
 
 void TestCsvCommands::filesThatCannotBeImported()

@@ -1,4 +1,5 @@
 // Reading CSV files, the import rules, applying an import and the export.
+#include "allocation/AllocationCap.h"
 #include "import/CsvReader.h"
 #include "import/ImportColumns.h"
 #include "import/ImportPlan.h"
@@ -149,6 +150,10 @@ private slots:
     void reading();
     void refusedFiles_data();
     void refusedFiles();
+    void rowsOfTooManyFields_data();
+    void rowsOfTooManyFields();
+    void roomFollowsTheText_data();
+    void roomFollowsTheText();
     void strayByteAnywhere_data();
     void strayByteAnywhere();
     void columnsFromHeader_data();
@@ -289,6 +294,123 @@ void TestCsvImport::refusedFiles()
     QVERIFY(!parts.read(
         bytesOf(bytes), [](CsvTable &) { return true; }, 1));
     QCOMPARE(q(parts.errorString()), error);
+}
+
+namespace {
+
+QByteArray repeated(const char *piece, qsizetype times)
+{
+    return QByteArray(piece).repeated(times);
+}
+
+} // namespace
+
+void TestCsvImport::rowsOfTooManyFields_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error"); // empty: read
+
+    QTest::newRow("a thousand fields") << "Name" + repeated(",x", 999) + "\nAnn Lee" + repeated(",x", 999) + "\n"
+                                       << "";
+    QTest::newRow("a thousand and one in the first row")
+        << "Name" + repeated(",x", 1000) + "\nAnn Lee" + repeated(",x", 1000) + "\n"
+        << "Row 1 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("after blank rows and a line break in quotes")
+        << "\r\n \r\n\"Ann\r\nLee\",Fish\r\nBo Wu" + repeated(",Fish", 1000) + "\r\n"
+        << "Row 4 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("a shorter row before it is named first") << "Name,Meal\nAnn Lee\nBo Wu" + repeated(",x", 1000) + "\n"
+                                                            << "Row 2 has 1 fields where row 1 has 2.";
+    QTest::newRow("far down, in a later part")
+        << "Name,Meal\n" + repeated("Ann Lee,Fish\n", 3000) + "Bo Wu" + repeated(",", 1200) + "\n"
+        << "Row 3002 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("a quote out of place after it")
+        << "Name" + repeated(",x", 1000) + "\nBo \"B\" Jones,x\n"
+        << "Row 1 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("semicolons") << "Name" + repeated(";x", 1200) + "\n"
+                                << "Row 1 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("Windows-1252") << "Zo\xEB" + repeated(",\xE9", 1500)
+                                  << "Row 1 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("3.5 MB of commas") << QByteArray(3'500'000, ',')
+                                      << "Row 1 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("ten megabytes of fields")
+        << "Name" + repeated(",x", 5'242'880)
+        << "Row 1 has more than 1000 fields; a file to import may have at most 1000.";
+}
+
+// A row of more fields than a guest list could use is refused by its number,
+// read whole or in parts, before its fields take any room.
+void TestCsvImport::rowsOfTooManyFields()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, error);
+    GuestList list;
+    const Imported got = importInto(list, bytesOf(csv));
+    QCOMPARE(q(got.error), error);
+    QCOMPARE(got.read, error.isEmpty());
+}
+
+void TestCsvImport::roomFollowsTheText_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error"); // empty: read
+
+    QTest::newRow("ten megabytes of fields in the first row")
+        << "Name" + repeated(",x", 5'242'880)
+        << "Row 1 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("3.5 MB of commas") << QByteArray(3'500'000, ',')
+                                      << "Row 1 has more than 1000 fields; a file to import may have at most 1000.";
+    QTest::newRow("a name and 60 MB of line feeds") << "Name\n" + QByteArray(60 << 20, '\n') << "";
+    QTest::newRow("a wide first row and many blank lines")
+        << "Name" + repeated(",", 999) + QByteArray(32'000, '\n') << "";
+    QTest::newRow("one 50 MB field") << "Name,Meal\n\"" + QByteArray(50 << 20, 'x') + "\",Fish\n"
+                                     << "";
+    QTest::newRow("a thousand fields in each of many rows")
+        << repeated("Ann Lee,Fish", 1) + repeated(",x", 998) + "\n" +
+               (QByteArray("Bo Wu,Beef") + repeated(",", 998) + "\n").repeated(3000)
+        << "";
+}
+
+// Room is reserved by the size of the text, never by what its counts promise:
+// reading whole and in parts and planning, no one allocation is larger than
+// four times the file and a little room of the plan's own.
+void TestCsvImport::roomFollowsTheText()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, error);
+    const std::string bytes = bytesOf(csv);
+    csv.clear();
+    const GuestList list;
+    const auto guess = [](const CsvTable &first) { return guessColumns(first); };
+    const size_t cap = 4 * bytes.size() + (16u << 20);
+    bool wholeRead = false;
+    bool partsRead = false;
+    std::string wholeError;
+    std::string partsError;
+    size_t wholeGuests = 0;
+    size_t partsGuests = 0;
+    {
+        const corv::test::AllocationCap capped(cap);
+        {
+            CsvReader whole;
+            wholeRead = whole.read(bytes);
+            wholeError = whole.errorString();
+            if (wholeRead) {
+                const ImportPlan plan =
+                    planImport(list, whole.table(), guessColumns(whole.table()), whole.usedSeparator());
+                wholeGuests = plan.guests.size();
+            }
+            CsvReader parts;
+            const ImportReading reading = readAndPlan(parts, bytes, list, guess, 20, {}, 2048);
+            partsRead = reading.read;
+            partsError = parts.errorString();
+            partsGuests = reading.plan.guests.size();
+        }
+    }
+    QCOMPARE(q(wholeError), error);
+    QCOMPARE(q(partsError), error);
+    QCOMPARE(wholeRead, error.isEmpty());
+    QCOMPARE(partsRead, error.isEmpty());
+    QCOMPARE(partsGuests, wholeGuests);
 }
 
 void TestCsvImport::strayByteAnywhere_data()
