@@ -6,6 +6,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 #include "platform/Services.h"
+#include "platform/ShownText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -253,7 +254,7 @@ void WIMPORT::fillColumnPickers()
     for (int c = 0; c < table.columns; ++c) {
         QString label = QStringLiteral("Column %1").arg(c + 1);
         if (columns_.headerRow && !table.empty())
-            label += QStringLiteral(": ") + q(table.row(0)[size_t(c)]).simplified().left(24);
+            label += QStringLiteral(": ") + shownText(table.row(0)[size_t(c)]).left(24);
         labels << label;
     }
     const auto fill = [&](QComboBox *box, const QString &none, int column) {
@@ -299,7 +300,7 @@ void WIMPORT::fillPreview()
         }
         preview_->setItem(r, 0, number);
         for (int c = 0; c < table.columns; ++c) {
-            auto *item = new QTableWidgetItem(q(row[size_t(c)]).simplified());
+            auto *item = new QTableWidgetItem(shownText(row[size_t(c)]));
             if (r == 0 && columns_.headerRow) {
                 QFont bold = item->font();
                 bold.setBold(true);
@@ -374,8 +375,10 @@ void WIMPORT::showPlan()
         if (n.refused)
             outcome->setForeground(QColor(176, 0, 0));
         notes_->setItem(i, 1, outcome);
-        auto *text = new QTableWidgetItem(q(n.text).simplified());
-        text->setToolTip(q(n.text));
+        // Cut: a row may be megabytes long; the refused rows saved keep it whole.
+        const QString shown = shownText(n.text);
+        auto *text = new QTableWidgetItem(shown);
+        text->setToolTip(shown);
         notes_->setItem(i, 2, text);
         notes_->setItem(i, 3, new QTableWidgetItem(q(n.reason)));
     }

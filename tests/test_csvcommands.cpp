@@ -81,6 +81,8 @@ private slots:
     void separatorAndHeaderCanBeChanged();
     void refusedRowsSaved();
     void refusedRowsSaveFails();
+    void longFieldsShownCut_data();
+    void longFieldsShownCut();
     void exportWritesTheLists();
     void exportFails();
     void fileMenuMnemonics();
@@ -265,6 +267,65 @@ void TestCsvCommands::refusedRowsSaveFails()
     QVERIFY(messages.asked()[0].text.startsWith(QStringLiteral("Cannot Save '") + out + u'\''));
     QCOMPARE(messages.asked()[0].title, QStringLiteral("ERROR"));
     QVERIFY(!QFile::exists(out));
+}
+
+void TestCsvCommands::longFieldsShownCut_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");     // in the preview
+    QTest::addColumn<QString>("noteShown"); // the row, with ",Fish", in the refused rows
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString more(u'\u2026');
+    QTest::newRow("letters") << QString(100'000, u'N') << QString(300, u'N') + more << QString(300, u'N') + more;
+    QTest::newRow("letters of two bytes")
+        << QString(100'000, u'\u00e9') << QString(300, u'\u00e9') + more << QString(300, u'\u00e9') + more;
+    // A character of two UTF-16 units is not split: 299 units shown.
+    QTest::newRow("a letter, then emoji")
+        << u'a' + emoji.repeated(60'000) << u'a' + emoji.repeated(149) + more << u'a' + emoji.repeated(149) + more;
+    QTest::newRow("line breaks and runs of blanks") << QStringLiteral("Ann\r\n\n   Lee\t").repeated(20'000)
+                                                    << QStringLiteral("Ann Lee ").repeated(37) + "Ann " + more
+                                                    << QStringLiteral("Ann Lee ").repeated(37) + "Ann " + more;
+    QTest::newRow("three hundred, whole") << QString(300, u'x') << QString(300, u'x') << QString(300, u'x') + more;
+    QTest::newRow("a short row, whole") << QString(40, u'y') << QString(40, u'y') << QString(40, u'y') + ",Fish";
+}
+
+// A long field is cut in the preview and the table of refused rows (with its
+// tooltip), so that the dialog does not lay out megabytes; the plan and the
+// refused rows saved keep the whole text.
+void TestCsvCommands::longFieldsShownCut()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(QString, noteShown);
+    QString quoted = field;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    const QByteArray csv = "Name,Meal\n\"" + quoted.toUtf8() + "\",Fish\n";
+    GuestList list;
+    WIMPORT dialog(list, csv.toStdString(), QStringLiteral("long.csv"), services_);
+    QVERIFY(dialog.readOk());
+    auto *preview = child<QTableWidget>(&dialog, "iPreview");
+    QCOMPARE(preview->rowCount(), 2);
+    QCOMPARE(preview->item(1, 1)->text(), shown);
+    QCOMPARE(preview->item(1, 2)->text(), QStringLiteral("Fish"));
+
+    // Longer than a name may be, the row is refused.
+    auto *notes = child<QTableWidget>(&dialog, "iNotes");
+    QCOMPARE(notes->rowCount(), 1);
+    QCOMPARE(notes->item(0, 3)->text(), QStringLiteral("Name Must Be 3 To 30 Characters"));
+    QCOMPARE(notes->item(0, 2)->text(), noteShown);
+    QCOMPARE(notes->item(0, 2)->toolTip(), noteShown);
+    QCOMPARE(q(dialog.plan().notes[0].text), field + QStringLiteral(",Fish"));
+
+    const QString out = dir_.filePath(QStringLiteral("refused.csv"));
+    ScriptedFileDialog files(services_);
+    files.script({out});
+    ScriptedMessages messages(services_);
+    QTest::mouseClick(child<QPushButton>(&dialog, "iSaveRefused"), Qt::LeftButton);
+    QVERIFY(messages.asked().isEmpty());
+    CsvReader reader;
+    QVERIFY(reader.read(readFile(out).toStdString()));
+    QCOMPARE(reader.table().rowCount(), size_t(2));
+    QCOMPARE(q(reader.table().row(1)[0]), field);
 }
 
 void TestCsvCommands::exportWritesTheLists()

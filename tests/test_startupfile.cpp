@@ -100,6 +100,8 @@ private slots:
     void recentListsInTheFileMenu();
     void recentListsSurviveADamagedSettingsFile_data();
     void recentListsSurviveADamagedSettingsFile();
+    void longRecentNamesShownCut_data();
+    void longRecentNamesShownCut();
     void helpIsFoundBesideTheProgramOrInstalled_data();
     void helpIsFoundBesideTheProgramOrInstalled();
 
@@ -430,6 +432,62 @@ void TestStartupFile::recentListsSurviveADamagedSettingsFile()
     QCOMPARE(recentItems(program.mainWindow()).value(0), QString("&1 fresh.LST"));
     closeQuietly(program);
     QCOMPARE(RecentLists().paths().value(0), list);
+}
+
+void TestStartupFile::longRecentNamesShownCut_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tip"); // the status tip and tooltip
+    const QString more(u'\u2026');
+    QTest::newRow("a short name, whole") << "/x/party.LST"
+                                         << "&1 party.LST"
+                                         << "/x/party.LST";
+    // The longest name a folder holds.
+    const QString longest = QString(120, u'a') + QString(131, u'b') + ".LST";
+    QTest::newRow("255 characters") << "/x/" + longest << "&1 " + QString(29, u'a') + more + QString(26, u'b') + ".LST"
+                                    << "/x/" + longest;
+    // Only a damaged or foreign settings file holds such a name.
+    const QString huge = QString(1 << 20, u'n') + ".LST";
+    QTest::newRow("a megabyte") << "/x/" + huge << "&1 " + QString(29, u'n') + more + QString(26, u'n') + ".LST"
+                                << "/x/" + QString(146, u'n') + more + QString(146, u'n') + ".LST";
+    QTest::newRow("ampersands at both ends") << "/x/A&B" + QString(100, u'c') + "&end.LST"
+                                             << "&1 A&&B" + QString(26, u'c') + more + QString(22, u'c') + "&&end.LST"
+                                             << "/x/A&B" + QString(100, u'c') + "&end.LST";
+    // A character of two UTF-16 units is not split at either end of the cut.
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("emoji") << "/x/" + emoji.repeated(100) + "x.LST"
+                           << "&1 " + emoji.repeated(14) + more + emoji.repeated(12) + "x.LST"
+                           << "/x/" + emoji.repeated(100) + "x.LST";
+}
+
+// A long name is cut in the middle in the File menu, both ends kept, so the
+// menu stays narrow whatever the settings file holds.
+void TestStartupFile::longRecentNamesShownCut()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, caption);
+    QFETCH(QString, tip);
+    const QString settings = RecentLists::defaultSettingsFile();
+    QVERIFY(QDir().mkpath(QFileInfo(settings).absolutePath()));
+    {
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray content = "[RecentLists]\nfiles=" + path.toUtf8() + "\n";
+        QCOMPARE(f.write(content), content.size());
+    }
+    QCOMPARE(RecentLists().paths(), QStringList{path});
+
+    ScriptedMessages messages(services_);
+    corv::test::whenModal<QDialog>([](QDialog *d) { d->accept(); });
+    Program program(services_);
+    QVERIFY(program.start());
+    WFORM *w = program.mainWindow();
+    QCOMPARE(recentItems(w), QStringList{caption});
+    QAction *item = w->findChild<QAction *>(QStringLiteral("mnuRecent1"));
+    QCOMPARE(item->statusTip(), tip);
+    QCOMPARE(item->toolTip(), tip);
+    closeQuietly(program);
 }
 
 void TestStartupFile::helpIsFoundBesideTheProgramOrInstalled_data()

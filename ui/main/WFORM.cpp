@@ -3,6 +3,7 @@
 #include "model/Lines.h"
 #include "platform/Cp1252.h"
 #include "platform/Look.h"
+#include "platform/ShownText.h"
 #include "platform/Twips.h"
 #include "ui/main/DragCursors.h"
 #include "ui/main/DropButton.h"
@@ -32,6 +33,8 @@ namespace corv {
 namespace {
 
 const QString kCaption = QStringLiteral("Corvelantine v2.0");
+// The most characters of a recent list's name its File menu item shows.
+constexpr qsizetype kRecentNameChars = 60;
 const QString kColumnHeading = QStringLiteral("Guest Name") + QString(50, ' ') + QStringLiteral("Meal") +
                                QString(38, ' ') + QStringLiteral("Table");
 
@@ -335,12 +338,14 @@ void WFORM::setRecentLists(const QStringList &paths)
     separator();
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString path = paths.at(i);
-        QString name = QFileInfo(path).fileName();
+        // A name from the settings file may be of any length: the menu stays narrow.
+        QString name = middleElided(QFileInfo(path).fileName(), kRecentNameChars);
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto *a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), fileMenu_);
         a->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
-        a->setStatusTip(QDir::toNativeSeparators(path));
-        a->setToolTip(QDir::toNativeSeparators(path));
+        const QString tip = middleElided(QDir::toNativeSeparators(path), kShownChars);
+        a->setStatusTip(tip);
+        a->setToolTip(tip);
         connect(a, &QAction::triggered, this, [this, path] {
             if (commands_.openRecent)
                 commands_.openRecent(path);
