@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corv {
 
 namespace {
@@ -49,6 +51,15 @@ void selectColumn(QComboBox *box, int column)
 int chosenColumn(const QComboBox *box)
 {
     return box->currentData().toInt();
+}
+
+// A column as wide as a long text would push the others out of sight: the
+// text is elided in the cell and whole (as far as it is shown) in its tooltip.
+void keepColumnsNarrow(QTableWidget *table, int columns)
+{
+    const int widest = table->fontMetrics().averageCharWidth() * 40;
+    for (int c = 0; c < columns; ++c)
+        table->setColumnWidth(c, std::min(table->columnWidth(c), widest));
 }
 
 QString plural(int n, const char *one, const char *many)
@@ -300,7 +311,9 @@ void WIMPORT::fillPreview()
         }
         preview_->setItem(r, 0, number);
         for (int c = 0; c < table.columns; ++c) {
-            auto *item = new QTableWidgetItem(shownText(row[size_t(c)]));
+            const QString shown = shownText(row[size_t(c)]);
+            auto *item = new QTableWidgetItem(shown);
+            item->setToolTip(shown);
             if (r == 0 && columns_.headerRow) {
                 QFont bold = item->font();
                 bold.setBold(true);
@@ -310,6 +323,7 @@ void WIMPORT::fillPreview()
         }
     }
     preview_->resizeColumnsToContents();
+    keepColumnsNarrow(preview_, preview_->columnCount());
 }
 
 void WIMPORT::takeColumns()
@@ -386,6 +400,7 @@ void WIMPORT::showPlan()
     // would leave it narrow once the plan is made again.
     for (int c = 0; c + 1 < notes_->columnCount(); ++c)
         notes_->resizeColumnToContents(c);
+    keepColumnsNarrow(notes_, notes_->columnCount() - 1);
     import_->setEnabled(readOk_ && !plan_.cancelled && !plan_.empty());
     saveRefused_->setEnabled(plan_.refusedCount > 0);
 }

@@ -306,6 +306,7 @@ void TestCsvCommands::longFieldsShownCut()
     auto *preview = child<QTableWidget>(&dialog, "iPreview");
     QCOMPARE(preview->rowCount(), 2);
     QCOMPARE(preview->item(1, 1)->text(), shown);
+    QCOMPARE(preview->item(1, 1)->toolTip(), shown);
     QCOMPARE(preview->item(1, 2)->text(), QStringLiteral("Fish"));
 
     // Longer than a name may be, the row is refused.
@@ -315,6 +316,12 @@ void TestCsvCommands::longFieldsShownCut()
     QCOMPARE(notes->item(0, 2)->text(), noteShown);
     QCOMPARE(notes->item(0, 2)->toolTip(), noteShown);
     QCOMPARE(q(dialog.plan().notes[0].text), field + QStringLiteral(",Fish"));
+
+    // The columns after a long one stay in sight: the reason, and the meal.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(notes->columnViewportPosition(3) < notes->viewport()->width() / 2);
+    QVERIFY(preview->columnViewportPosition(2) < preview->viewport()->width() / 2);
 
     const QString out = dir_.filePath(QStringLiteral("refused.csv"));
     ScriptedFileDialog files(services_);
