@@ -313,7 +313,7 @@ void WIMPORT::fillPreview()
         for (int c = 0; c < table.columns; ++c) {
             const QString shown = shownText(row[size_t(c)]);
             auto *item = new QTableWidgetItem(shown);
-            item->setToolTip(shown);
+            item->setToolTip(wrappingTip(shown));
             if (r == 0 && columns_.headerRow) {
                 QFont bold = item->font();
                 bold.setBold(true);
@@ -392,7 +392,7 @@ void WIMPORT::showPlan()
         // Cut: a row may be megabytes long; the refused rows saved keep it whole.
         const QString shown = shownText(n.text);
         auto *text = new QTableWidgetItem(shown);
-        text->setToolTip(shown);
+        text->setToolTip(wrappingTip(shown));
         notes_->setItem(i, 2, text);
         notes_->setItem(i, 3, new QTableWidgetItem(q(n.reason)));
     }

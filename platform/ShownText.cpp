@@ -50,4 +50,9 @@ QString middleElided(const QString &text, qsizetype maxChars)
     return text.left(head) + kEllipsis + text.mid(tail);
 }
 
+QString wrappingTip(const QString &text)
+{
+    return text.isEmpty() ? text : QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 } // namespace corv

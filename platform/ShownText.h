@@ -20,4 +20,8 @@ QString shownText(std::string_view utf8, qsizetype maxChars = kShownChars);
 // units, so that both ends stay readable; a character is never split.
 QString middleElided(const QString &text, qsizetype maxChars);
 
+// A tooltip of the text that wraps instead of running off the screen (Qt wraps
+// rich-text tooltips only).
+QString wrappingTip(const QString &text);
+
 } // namespace corv

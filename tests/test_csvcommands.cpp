@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 using namespace corv;
 using corv::test::ScriptedFileDialog;
@@ -59,6 +60,12 @@ QStringList noteColumn(QTableWidget *notes, int column)
     for (int r = 0; r < notes->rowCount(); ++r)
         out << notes->item(r, column)->text();
     return out;
+}
+
+// A tooltip as the user reads it: a rich-text one without its markup.
+QString tipText(const QTableWidgetItem *item)
+{
+    return QTextDocumentFragment::fromHtml(item->toolTip()).toPlainText();
 }
 
 template <typename W> W *child(QWidget *parent, const char *name)
@@ -306,7 +313,7 @@ void TestCsvCommands::longFieldsShownCut()
     auto *preview = child<QTableWidget>(&dialog, "iPreview");
     QCOMPARE(preview->rowCount(), 2);
     QCOMPARE(preview->item(1, 1)->text(), shown);
-    QCOMPARE(preview->item(1, 1)->toolTip(), shown);
+    QCOMPARE(tipText(preview->item(1, 1)), shown);
     QCOMPARE(preview->item(1, 2)->text(), QStringLiteral("Fish"));
 
     // Longer than a name may be, the row is refused.
@@ -314,7 +321,7 @@ void TestCsvCommands::longFieldsShownCut()
     QCOMPARE(notes->rowCount(), 1);
     QCOMPARE(notes->item(0, 3)->text(), QStringLiteral("Name Must Be 3 To 30 Characters"));
     QCOMPARE(notes->item(0, 2)->text(), noteShown);
-    QCOMPARE(notes->item(0, 2)->toolTip(), noteShown);
+    QCOMPARE(tipText(notes->item(0, 2)), noteShown);
     QCOMPARE(q(dialog.plan().notes[0].text), field + QStringLiteral(",Fish"));
 
     // The columns after a long one stay in sight: the reason, and the meal.
