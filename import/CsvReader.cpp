@@ -121,12 +121,15 @@ int spaceOnly(unsigned char c)
 struct Parser {
     csv_parser p{};
     bool ok = false;
-    explicit Parser(char separator)
+    Parser(char separator, size_t textSize)
     {
         ok = csv_init(&p, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) == 0;
         if (!ok)
             return;
         csv_set_delim(&p, static_cast<unsigned char>(separator));
+        // The parser grows its field buffer by this much at a time: by its own
+        // 128 bytes, a field of megabytes would be copied over and over.
+        csv_set_blk_size(&p, std::max<size_t>(128, textSize / 16));
         // A tab between fields must not be taken for blanks around one. Without a
         // function the parser takes blanks and tabs itself, without a call per character.
         if (separator == '\t')
@@ -199,7 +202,7 @@ char CsvReader::detectSeparator(std::string_view text)
     char best = ',';
     int bestScore = 0;
     for (char candidate : {',', ';', '\t'}) {
-        Parser parser(candidate);
+        Parser parser(candidate, text.size());
         if (!parser.ok)
             continue;
         CsvTable sample;
@@ -274,7 +277,7 @@ bool CsvReader::readRows(std::string_view bytes, const PartSink *sink, size_t pa
         return fail("The file is empty.");
 
     separator_ = separator ? *separator : detectSeparator(text);
-    Parser parser(separator_);
+    Parser parser(separator_, text.size());
     if (!parser.ok)
         return fail("Out of memory.");
     ParseState state;
