@@ -300,7 +300,7 @@ void Program::showTablePlan()
 {
     if (!planWindow_) {
         // Its own top-level window beside the main one, closed with it.
-        planWindow_ = new WPLAN(*window_);
+        planWindow_ = new WPLAN(*window_, plan_);
         planWindow_->setWindowIcon(programIcon());
         QObject::connect(window_.get(), &WFORM::closed, planWindow_.data(), &QWidget::close);
         planWindow_->placeBesideMain();

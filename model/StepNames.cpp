@@ -131,6 +131,11 @@ std::string removeTable(int table)
     return "Remove Table " + std::to_string(table);
 }
 
+std::string moveTables(int count)
+{
+    return "Move " + std::to_string(count) + " Tables";
+}
+
 std::string changeMany()
 {
     return "Change Many Entries";

@@ -30,6 +30,8 @@ std::string seatGuest(std::string_view name, int table);
 std::string seatGuestsAt(int count, int table);
 std::string unseatGuest(std::string_view name);
 std::string unseatGuests(int count);
+// Several tables of the plan dragged at once.
+std::string moveTables(int count);
 // The table plan.
 std::string addTable(int table);
 std::string moveTable(int table);

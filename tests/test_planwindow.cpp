@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "model/EditHistory.h"
 #include "model/Lines.h"
+#include "plan/TablePlan.h"
 #include "seating/SeatingMoves.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedMessages.h"
@@ -17,8 +18,11 @@
 #include "ui/plan/PoolView.h"
 #include "ui/plan/TableItem.h"
 #include "ui/plan/WPLAN.h"
+#include "ui/plan/WTABLE.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -27,6 +31,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,7 +53,7 @@ struct Fixture {
         add("Eve Pike", "", 0);
         add("Flo Ray", "Beef", 0);
         window.show();
-        plan = new WPLAN(window);
+        plan = new WPLAN(window, tablePlan);
         plan->show();
         plan->resize(1000, 700);
         plan->canvas()->fit();
@@ -89,6 +94,8 @@ struct Fixture {
 
     ScriptedMessages messages;
     GuestList list;
+    EditHistory history{list};
+    TablePlan tablePlan{list};
     EditState edit;
     WFORM window;
     WPLAN *plan = nullptr;
@@ -141,6 +148,10 @@ private slots:
     void poolFilterMatchesAsFindDoes();
     void keyboardWalksTablesAndGuests();
     void keyboardSeatsAtATableChosenByNumber();
+    void aTableDraggedMovesOnTheGrid();
+    void tablesOfTheirOwn();
+    void removingATableWithGuestsAsksFirst_data();
+    void removingATableWithGuestsAsksFirst();
     void accessibleTreeNamesTablesAndGuests();
     void zoomStepsAndFit();
     void mealsAtAGlanceShowsALegend();
@@ -348,14 +359,20 @@ void TestPlanWindow::keyboardWalksTablesAndGuests()
     QCOMPARE(f.tableOf("Cy Moss"), 0);
     QCOMPARE(f.undoText(), QStringLiteral("&Undo Unseat 2 Guests"));
     QCOMPARE(f.plan->pool()->selectedGuests(), names({"Bob Lee", "Cy Moss"}));
+    // Empty and never placed, table 2 leaves the plan.
+    QVERIFY(!f.table(2));
 
+    f.add("Gus Hart", "", 9);
     QTest::keyClick(canvas, Qt::Key_Right);
     QCOMPARE(scene->currentTable(), f.table(4));
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QCOMPARE(scene->currentTable(), f.table(9));
     QVERIFY(!scene->currentGuest());
     QTest::keyClick(canvas, Qt::Key_Left);
-    QCOMPARE(scene->currentTable(), f.table(2));
+    QCOMPARE(scene->currentTable(), f.table(4));
     QTest::keyClick(canvas, Qt::Key_Up);
-    QCOMPARE(scene->currentTable(), f.table(2));
+    QCOMPARE(scene->currentTable(), f.table(4));
+    QVERIFY(!scene->currentGuest());
 }
 
 void TestPlanWindow::keyboardSeatsAtATableChosenByNumber()
@@ -396,6 +413,127 @@ void TestPlanWindow::keyboardSeatsAtATableChosenByNumber()
     QCOMPARE(f.tableOf("Dan Pike"), 4);
 }
 
+void TestPlanWindow::aTableDraggedMovesOnTheGrid()
+{
+    Fixture f(services_);
+    PlanView *canvas = f.plan->canvas();
+    canvas->resetTransform();
+    TableItem *two = f.table(2);
+    canvas->centerOn(two);
+    const PlanTable before = f.tablePlan.table(2);
+    // The first cell of the default grid.
+    QCOMPARE(before.x, 175);
+    QCOMPARE(before.y, 175);
+    const QPoint from = f.tablePoint(2);
+    // 137 pixels right and 61 down at 100 %: 105 cm and 47 cm, to 280 and 222 cm, on the 20 cm grid 280 and 220.
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(137, 61), canvas->viewport()->mapToGlobal(from + QPoint(137, 61)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas->viewport(), &move);
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, from + QPoint(137, 61));
+    const PlanTable after = f.tablePlan.table(2);
+    QCOMPARE(after.x, 280);
+    QCOMPARE(after.y, 220);
+    QVERIFY(f.tablePlan.placed(2));
+    QCOMPARE(f.undoText(), QStringLiteral("&Undo Move Table 2"));
+    // Its guests went with it, and the list did not change.
+    QCOMPARE(f.guestsShownAt(2), (QStringList{"Bob Lee", "Cy Moss"}));
+    QCOMPARE(f.tableOf("Bob Lee"), 2);
+
+    f.window.undo();
+    QCOMPARE(f.tablePlan.table(2).x, before.x);
+    QCOMPARE(two->pos(), QPointF(before.x * TableItem::kScenePerCm, before.y * TableItem::kScenePerCm));
+}
+
+void TestPlanWindow::tablesOfTheirOwn()
+{
+    Fixture f(services_);
+    // Add Table offers the lowest number not in the plan.
+    whenModal<WTABLE>([](WTABLE *d) {
+        QCOMPARE(d->findChild<QSpinBox *>("tNumber")->value(), 1);
+        d->findChild<QSpinBox *>("tNumber")->setValue(7);
+        d->findChild<QLineEdit *>("tName")->setText(QStringLiteral("Top Table"));
+        d->findChild<QSpinBox *>("tSeats")->setValue(8);
+        d->findChild<QComboBox *>("tShape")->setCurrentIndex(1);
+        d->accept();
+    });
+    f.plan->findChild<QAction *>("mnuAddTable")->trigger();
+    QVERIFY(f.table(7));
+    QCOMPARE(f.table(7)->spokenName(), QStringLiteral("Table 7, Top Table, 0 of 8 seats"));
+    QCOMPARE(f.tablePlan.table(7).shape, TableShape::Rectangle);
+    QCOMPARE(f.undoText(), QStringLiteral("&Undo Add Table 7"));
+
+    // Properties of the table the keyboard is at, by Enter.
+    PlanView *canvas = f.plan->canvas();
+    f.plan->activateWindow();
+    canvas->setFocus();
+    QTRY_VERIFY(canvas->hasFocus());
+    f.plan->scene()->clearSelection();
+    f.plan->scene()->setCurrentTable(f.table(4));
+    whenModal<WTABLE>([](WTABLE *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Table 4 Properties"));
+        QVERIFY(!d->findChild<QSpinBox *>("tNumber")->isEnabled());
+        QCOMPARE(d->findChild<QSpinBox *>("tSeats")->value(), 10);
+        d->findChild<QSpinBox *>("tSeats")->setValue(1);
+        d->findChild<QCheckBox *>("tKeep")->setChecked(true);
+        d->accept();
+    });
+    QTest::keyClick(canvas, Qt::Key_Return);
+    QCOMPARE(f.tablePlan.seats(4), 1);
+    QVERIFY(f.tablePlan.table(4).keep);
+    QCOMPARE(f.undoText(), QStringLiteral("&Undo Table 4 Properties"));
+    // More guests than seats shows plainly, the rule of 50 stays the list's.
+    dragOver(canvas->viewport(), f.tablePoint(4), names({"Ann Lee"}), true);
+    QCOMPARE(f.tableOf("Ann Lee"), 4);
+    QVERIFY(f.table(4)->overfull());
+    QCOMPARE(f.table(4)->spokenName(), QStringLiteral("Table 4, 2 of 1 seats"));
+
+    // Removing the empty table 7 asks nothing.
+    f.plan->scene()->setCurrentTable(f.table(7));
+    f.plan->scene()->clearSelection();
+    f.plan->findChild<QAction *>("mnuRemoveTable")->trigger();
+    QVERIFY(f.messages.asked().isEmpty());
+    QVERIFY(!f.table(7));
+    QVERIFY(!f.tablePlan.shown(7));
+}
+
+void TestPlanWindow::removingATableWithGuestsAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes: the guests go to the pool") << true;
+    QTest::newRow("no: nothing changes") << false;
+}
+
+void TestPlanWindow::removingATableWithGuestsAsksFirst()
+{
+    QFETCH(bool, yes);
+    Fixture f(services_);
+    const std::vector<std::string> before(f.list.guests().begin(), f.list.guests().end());
+    f.plan->scene()->clearSelection();
+    f.table(2)->setSelected(true);
+    f.messages.script({yes ? MsgAnswer::Yes : MsgAnswer::No});
+    f.plan->findChild<QAction *>("mnuRemoveTable")->trigger();
+    QCOMPARE(f.messages.asked().size(), 1);
+    QCOMPARE(f.messages.asked()[0].text, QStringLiteral("Remove Table 2?\nIts 2 guests will have no table."));
+    QCOMPARE(f.messages.asked()[0].title, QStringLiteral("Remove Table"));
+    QCOMPARE(f.messages.asked()[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(f.messages.asked()[0].icon, MsgIcon::Question);
+    if (!yes) {
+        QCOMPARE(std::vector<std::string>(f.list.guests().begin(), f.list.guests().end()), before);
+        QVERIFY(f.table(2));
+        return;
+    }
+    QCOMPARE(f.tableOf("Bob Lee"), 0);
+    QCOMPARE(f.tableOf("Cy Moss"), 0);
+    QVERIFY(!f.table(2));
+    QCOMPARE(f.pool(), (QStringList{"Ann Lee", "Bob Lee", "Cy Moss", "Eve Pike", "Flo Ray"}));
+    QCOMPARE(f.undoText(), QStringLiteral("&Undo Remove Table 2"));
+    // One undo brings the table and its guests back.
+    f.window.undo();
+    QCOMPARE(std::vector<std::string>(f.list.guests().begin(), f.list.guests().end()), before);
+    QCOMPARE(f.guestsShownAt(2), (QStringList{"Bob Lee", "Cy Moss"}));
+}
+
 void TestPlanWindow::accessibleTreeNamesTablesAndGuests()
 {
     Fixture f(services_);
@@ -404,6 +542,8 @@ void TestPlanWindow::accessibleTreeNamesTablesAndGuests()
     QCOMPARE(canvas->childCount(), 2);
     QAccessibleInterface *two = canvas->child(0);
     QCOMPARE(two->text(QAccessible::Name), QStringLiteral("Table 2, 2 of 10 seats"));
+    QVERIFY(f.tablePlan.setTableProperties(4, {"Top Table", TableShape::Round, 10, false}));
+    QCOMPARE(canvas->child(1)->text(QAccessible::Name), QStringLiteral("Table 4, Top Table, 1 of 10 seats"));
     QCOMPARE(two->parent(), canvas);
     QCOMPARE(canvas->indexOfChild(two), 0);
     QCOMPARE(two->childCount(), 2);

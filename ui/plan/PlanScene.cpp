@@ -1,6 +1,7 @@
 #include "ui/plan/PlanScene.h"
 
 #include "model/Lines.h"
+#include "model/StepNames.h"
 #include "platform/Cp1252.h"
 #include "ui/plan/GuestItem.h"
 #include "ui/plan/PlanDrag.h"
@@ -22,12 +23,10 @@ const QColor kMealColours[kMaxMeals] = {
 };
 const QColor kNoMealColour(170, 170, 170);
 
-// The first layout of tables the plan does not place: a grid in number order.
-constexpr int kCellWidth = 460;
-constexpr int kCellHeight = 440;
 } // namespace
 
-PlanScene::PlanScene(GuestList &list, QObject *parent) : QGraphicsScene(parent), list_(list)
+PlanScene::PlanScene(GuestList &list, TablePlan &plan, QObject *parent)
+    : QGraphicsScene(parent), list_(list), plan_(plan)
 {
     nameFont_.setPixelSize(12);
     numberFont_ = nameFont_;
@@ -35,11 +34,13 @@ PlanScene::PlanScene(GuestList &list, QObject *parent) : QGraphicsScene(parent),
     numberFont_.setBold(true);
     setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     list_.addObserver(this);
+    plan_.addObserver(this);
     rebuild();
 }
 
 PlanScene::~PlanScene()
 {
+    plan_.removeObserver(this);
     list_.removeObserver(this);
 }
 
@@ -62,30 +63,11 @@ TableItem *PlanScene::tableAt(const QPointF &scenePos) const
     for (QGraphicsItem *item : items(scenePos)) {
         while (item->parentItem())
             item = item->parentItem();
-        if (auto *t = dynamic_cast<TableItem *>(item))
+        auto *t = dynamic_cast<TableItem *>(item);
+        if (t && t->isVisible() && table(t->number()) == t)
             return t;
     }
     return nullptr;
-}
-
-TableLook PlanScene::lookFor(int number)
-{
-    auto found = looks_.find(number);
-    if (found != looks_.end())
-        return found->second;
-    // The next free cell of the grid, counted from the tables placed so far.
-    TableLook look;
-    look.number = number;
-    const int rank = int(looks_.size());
-    int wanted = 0;
-    for (int t = 1; t <= kMaxTable; ++t)
-        if (list_.guestsAtTable(t) > 0 || looks_.count(t))
-            ++wanted;
-    const int columns = std::max(1, int(std::ceil(std::sqrt(double(std::max(wanted, 1))))));
-    look.x = 260 + (rank % columns) * kCellWidth;
-    look.y = 120 + (rank / columns) * kCellHeight;
-    looks_[number] = look;
-    return look;
 }
 
 void PlanScene::rebuild()
@@ -95,18 +77,19 @@ void PlanScene::rebuild()
         delete tables_[size_t(t)];
         tables_[size_t(t)] = nullptr;
     }
-    // A new list keeps the places of the tables it seats; the others leave.
-    for (auto it = looks_.begin(); it != looks_.end();)
-        it = list_.guestsAtTable(it->first) > 0 ? std::next(it) : looks_.erase(it);
+    for (TableItem *old : retired_)
+        delete old;
+    retired_.clear();
+    currentTable_ = 0;
+    currentGuest_.clear();
     mealNames_.clear();
     for (size_t m = 0; m < list_.meals().size(); ++m)
         mealNames_.push_back(mealName(list_.meals()[m]));
-    for (int t = 1; t <= kMaxTable; ++t)
-        if (list_.guestsAtTable(t) > 0)
-            syncTable(t);
+    for (int t : plan_.shownTables())
+        syncTable(t);
     dirty_.reset();
     mealsTouched_ = false;
-    setSceneRect(itemsBoundingRect().adjusted(-100, -100, 100, 100));
+    fitSceneRect();
     emit legendChanged();
     emit planChanged();
 }
@@ -117,18 +100,44 @@ TableItem *PlanScene::ensureTable(int number)
     if (!item) {
         item = new TableItem(number);
         addItem(item);
-        item->setLook(lookFor(number));
+        item->setLook(plan_.table(number));
     }
     return item;
+}
+
+void PlanScene::retireTable(int number)
+{
+    TableItem *&item = tables_[size_t(number)];
+    if (!item)
+        return;
+    if (currentTable_ == number) {
+        currentTable_ = 0;
+        currentGuest_.clear();
+    }
+    for (int i = 0; i < item->guestCount(); ++i)
+        item->guest(i)->setSelected(false);
+    item->setSelected(false);
+    item->setVisible(false);
+    retired_.push_back(item);
+    item = nullptr;
+}
+
+void PlanScene::fitSceneRect()
+{
+    // The room from its corner to past the last table, with space to move tables into.
+    const QRectF all = itemsBoundingRect();
+    setSceneRect(QRectF(QPointF(std::min(0.0, all.left()) - 100, std::min(0.0, all.top()) - 100),
+                        QPointF(all.right() + 400, all.bottom() + 400)));
 }
 
 void PlanScene::syncTable(int number)
 {
     const int count = list_.guestsAtTable(number);
-    TableItem *item = table(number);
-    if (!item && count == 0)
+    if (!plan_.shown(number)) {
+        retireTable(number);
         return;
-    item = ensureTable(number);
+    }
+    TableItem *item = ensureTable(number);
     // Rows are reused in list order: the selection follows the guests, not the rows.
     std::set<std::string> selected;
     for (int i = 0; i < item->guestCount(); ++i)
@@ -232,8 +241,28 @@ void PlanScene::operationDone()
     }
     dirty_.reset();
     if (added)
-        setSceneRect(itemsBoundingRect().adjusted(-100, -100, 100, 100));
+        fitSceneRect();
     emit planChanged();
+}
+
+void PlanScene::planTableChanged(int number)
+{
+    if (number < 1 || number > kMaxTable)
+        return;
+    if (!plan_.shown(number)) {
+        retireTable(number);
+    } else if (TableItem *item = table(number)) {
+        item->setLook(plan_.table(number));
+    } else {
+        syncTable(number);
+    }
+    fitSceneRect();
+    emit planChanged();
+}
+
+void PlanScene::planReplaced()
+{
+    rebuild();
 }
 
 QColor PlanScene::colourOfMeal(const std::string &mealField) const
@@ -341,14 +370,19 @@ GuestItem *PlanScene::currentGuest() const
     return nullptr;
 }
 
-void PlanScene::tableDragged(TableItem *item, QPointF)
+void PlanScene::tableDragged(TableItem *)
 {
-    TableLook look = item->look();
-    look.x = int(item->pos().x());
-    look.y = int(item->pos().y());
-    looks_[item->number()] = look;
-    item->setLook(look);
-    emit planChanged();
+    // Every selected table moves with the one dragged.
+    std::vector<TableItem *> moved;
+    for (TableItem *t : tables())
+        if (t->pos() != QPointF(t->look().x, t->look().y) * TableItem::kScenePerCm)
+            moved.push_back(t);
+    if (moved.empty())
+        return;
+    StepGuard step(moved.size() > 1 ? list_.history() : nullptr, stepname::moveTables(int(moved.size())));
+    for (TableItem *t : moved)
+        if (!plan_.moveTable(t->number(), t->planX(), t->planY()))
+            t->setLook(plan_.table(t->number())); // refused: back where it stood
 }
 
 } // namespace corv

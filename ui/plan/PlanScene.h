@@ -1,9 +1,9 @@
 // The room of the table plan: a TableItem for every table the plan shows, kept
-// up to date with the guest list table by table as the list changes.
+// up to date with the guest list and the plan table by table as they change.
 #pragma once
 
 #include "model/GuestList.h"
-#include "ui/plan/TableLook.h"
+#include "plan/TablePlan.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,13 +20,14 @@ namespace corv {
 class GuestItem;
 class TableItem;
 
-class PlanScene : public QGraphicsScene, private GuestListObserver {
+class PlanScene : public QGraphicsScene, private GuestListObserver, private TablePlanObserver {
     Q_OBJECT
 public:
-    explicit PlanScene(GuestList &list, QObject *parent = nullptr);
+    PlanScene(GuestList &list, TablePlan &plan, QObject *parent = nullptr);
     ~PlanScene() override;
 
     GuestList &list() { return list_; }
+    TablePlan &plan() { return plan_; }
     TableItem *table(int number) const;
     // The tables shown, in number order.
     std::vector<TableItem *> tables() const;
@@ -50,8 +51,9 @@ public:
     TableItem *currentTable() const;
     GuestItem *currentGuest() const;
 
-    // A table was dragged from `from` to where it stands now.
-    void tableDragged(TableItem *table, QPointF from);
+    // Tables were dragged: each that stands elsewhere now is moved on the plan,
+    // all of them one step.
+    void tableDragged(TableItem *table);
 
     const QFont &nameFont() const { return nameFont_; }
     const QFont &numberFont() const { return numberFont_; }
@@ -69,12 +71,16 @@ private:
     void linesReplaced(ListKind kind, int first, int last) override;
     void listReplaced() override;
     void operationDone() override;
+    void planTableChanged(int table) override;
+    void planReplaced() override;
 
     void rebuild();
     void markGuestLine(int position);
     TableItem *ensureTable(int number);
     void syncTable(int number);
-    TableLook lookFor(int number);
+    // Takes a table off the scene that the plan no longer shows.
+    void retireTable(int number);
+    void fitSceneRect();
     QColor colourOfMeal(const std::string &mealField) const;
     void recolour();
     bool mealNamesChanged();
@@ -84,7 +90,10 @@ private:
     std::bitset<kTableRecords + 1> dirty_;
     bool mealsTouched_ = false;
     std::vector<std::string> mealNames_;
-    std::map<int, TableLook> looks_;
+    TablePlan &plan_;
+    // Tables the plan no longer shows, hidden until the next rebuild: one of their
+    // rows may be the one whose drag is running.
+    std::vector<TableItem *> retired_;
     bool mealsShown_ = false;
     int currentTable_ = 0;
     std::string currentGuest_; // name field; empty: the table itself

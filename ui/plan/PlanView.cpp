@@ -9,6 +9,7 @@
 
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -91,6 +92,21 @@ void PlanView::wheelEvent(QWheelEvent *event)
     scaleBy(delta > 0 ? kZoomStep : 1 / kZoomStep);
     setTransformationAnchor(anchor);
     event->accept();
+}
+
+void PlanView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // On a table's top: its properties.
+    TableItem *table = scene_->tableAt(mapToScene(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton && table &&
+        table->topRect().contains(table->mapFromScene(mapToScene(event->position().toPoint())))) {
+        scene_->clearSelection();
+        table->setSelected(true);
+        scene_->setCurrentTable(table);
+        emit propertiesRequested();
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
 }
 
 void PlanView::focusInEvent(QFocusEvent *event)

@@ -1,5 +1,6 @@
 #include "ui/plan/TableItem.h"
 
+#include "platform/Cp1252.h"
 #include "ui/plan/GuestItem.h"
 #include "ui/plan/PlanScene.h"
 
@@ -40,11 +41,14 @@ TableItem::TableItem(int number)
     updateBounds();
 }
 
-void TableItem::setLook(const TableLook &look)
+void TableItem::setLook(const PlanTable &look)
 {
-    const bool shapeChanged = look.round != look_.round || look.seats != look_.seats;
+    const bool shapeChanged = look.shape != look_.shape || look.seats != look_.seats;
     look_ = look;
-    setPos(look.x, look.y);
+    // The plan's own place stands as it is; only a drag snaps to the grid.
+    placing_ = true;
+    setPos(look.x * kScenePerCm, look.y * kScenePerCm);
+    placing_ = false;
     if (shapeChanged) {
         prepareGeometryChange();
         layOutGuests();
@@ -53,9 +57,19 @@ void TableItem::setLook(const TableLook &look)
     update();
 }
 
+int TableItem::planX() const
+{
+    return int(std::lround(pos().x() / kScenePerCm / kGrid) * kGrid);
+}
+
+int TableItem::planY() const
+{
+    return int(std::lround(pos().y() / kScenePerCm / kGrid) * kGrid);
+}
+
 QRectF TableItem::topRect() const
 {
-    if (look_.round)
+    if (look_.shape == TableShape::Round)
         return {-kRadius, -kRadius, 2 * kRadius, 2 * kRadius};
     return {-kRectWidth / 2, -kRectHeight / 2, kRectWidth, kRectHeight};
 }
@@ -139,7 +153,7 @@ QString TableItem::spokenName() const
 {
     QString text = QStringLiteral("Table %1").arg(look_.number);
     if (!look_.name.empty())
-        text += QStringLiteral(", ") + QString::fromStdString(look_.name);
+        text += QStringLiteral(", ") + fromCp1252(look_.name);
     text += QStringLiteral(", %1 of %2 seats").arg(shown_).arg(look_.seats);
     return text;
 }
@@ -177,7 +191,7 @@ void TableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         outline = QPen(QColor(200, 0, 0), 5);
     painter->setPen(outline);
     painter->setBrush(warn ? kOverfullColour : kTableColour);
-    if (look_.round)
+    if (look_.shape == TableShape::Round)
         painter->drawEllipse(top);
     else
         painter->drawRoundedRect(top, 6, 6);
@@ -193,7 +207,7 @@ void TableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
     std::vector<QPointF> places;
     places.reserve(size_t(seats));
     for (int s = 0; s < seats; ++s) {
-        if (look_.round) {
+        if (look_.shape == TableShape::Round) {
             const qreal angle = -M_PI / 2 + 2 * M_PI * s / seats;
             places.push_back(QPointF(std::cos(angle), std::sin(angle)) * (kRadius + kSeatRing));
             continue;
@@ -242,8 +256,8 @@ void TableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         painter->drawText(top.adjusted(4, 0, -4, -top.height() / 2), Qt::AlignHCenter | Qt::AlignBottom, number);
         painter->setFont(plan->nameFont());
         const QRectF nameRect = top.adjusted(8, top.height() / 2 + 2, -8, 0);
-        const QString name = painter->fontMetrics().elidedText(QString::fromStdString(look_.name), Qt::ElideRight,
-                                                               int(nameRect.width()));
+        const QString name =
+            painter->fontMetrics().elidedText(fromCp1252(look_.name), Qt::ElideRight, int(nameRect.width()));
         painter->drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop, name);
     }
     painter->setFont(plan->nameFont());
@@ -257,11 +271,12 @@ void TableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
 
 QVariant TableItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemPositionChange && scene()) {
+    if (change == ItemPositionChange && scene() && !placing_) {
         // On the grid, and never off the room's top or left.
+        const qreal step = kGrid * kScenePerCm;
         QPointF p = value.toPointF();
-        p.setX(std::max(0.0, std::round(p.x() / kGrid) * kGrid));
-        p.setY(std::max(0.0, std::round(p.y() / kGrid) * kGrid));
+        p.setX(std::max(0.0, std::round(p.x() / step) * step));
+        p.setY(std::max(0.0, std::round(p.y() / step) * step));
         return p;
     }
     return QGraphicsItem::itemChange(change, value);
@@ -279,7 +294,7 @@ void TableItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsItem::mouseReleaseEvent(event);
     if (pos() != pressPos_)
-        static_cast<PlanScene *>(scene())->tableDragged(this, pressPos_);
+        static_cast<PlanScene *>(scene())->tableDragged(this);
 }
 
 } // namespace corv

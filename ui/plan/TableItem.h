@@ -3,7 +3,7 @@
 // it moves on a grid.
 #pragma once
 
-#include "ui/plan/TableLook.h"
+#include "plan/PlanTable.h"
 
 #include <QGraphicsItem>
 
@@ -15,14 +15,18 @@ class GuestItem;
 
 class TableItem : public QGraphicsItem {
 public:
-    static constexpr qreal kGrid = 20; // tables snap to 20 cm
+    static constexpr qreal kGrid = 20;        // tables snap to 20 cm
+    static constexpr qreal kScenePerCm = 1.3; // the names under a table take more room than its chairs
 
     explicit TableItem(int number);
 
     int number() const { return look_.number; }
-    const TableLook &look() const { return look_; }
-    // Shape, seats, name; the place is the item's position.
-    void setLook(const TableLook &look);
+    const PlanTable &look() const { return look_; }
+    // Shape, seats, name, and the place: the plan's centimetres times kScenePerCm.
+    void setLook(const PlanTable &look);
+    // Where the item stands, as the plan's centimetres (on the plan's grid of kGrid).
+    int planX() const;
+    int planY() const;
 
     // The guest rows, in list order; rows beyond `count` are taken off.
     GuestItem *guestRow(int index);
@@ -55,13 +59,14 @@ private:
     void layOutGuests();
     void updateBounds();
 
-    TableLook look_;
+    PlanTable look_;
     std::vector<GuestItem *> guests_; // rows past shown_ are hidden
     int shown_ = 0;
     QRectF bounds_;
     DropHint hint_ = DropHint::None;
     bool current_ = false;
     QPointF pressPos_;
+    bool placing_ = false;
 };
 
 } // namespace corv

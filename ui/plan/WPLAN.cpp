@@ -1,5 +1,6 @@
 #include "ui/plan/WPLAN.h"
 
+#include "plan/TablePlan.h"
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
 #include "platform/Services.h"
@@ -12,6 +13,7 @@
 #include "ui/plan/PoolModel.h"
 #include "ui/plan/PoolView.h"
 #include "ui/plan/TableItem.h"
+#include "ui/plan/WTABLE.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -31,13 +33,14 @@ namespace {
 constexpr int kPoolWidth = 230;
 }
 
-WPLAN::WPLAN(WFORM &main, QWidget *parent) : QMainWindow(parent), main_(main), moves_(main.guestList(), main.services())
+WPLAN::WPLAN(WFORM &main, TablePlan &plan, QWidget *parent)
+    : QMainWindow(parent), main_(main), plan_(plan), moves_(main.guestList(), main.services())
 {
     setObjectName(QStringLiteral("WPLAN"));
     setWindowTitle(QStringLiteral("Table Plan"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    scene_ = new PlanScene(main.guestList(), this);
+    scene_ = new PlanScene(main.guestList(), plan, this);
     poolModel_ = new PoolModel(main.guestList(), this);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -94,6 +97,7 @@ WPLAN::WPLAN(WFORM &main, QWidget *parent) : QMainWindow(parent), main_(main), m
     connect(scene_, &PlanScene::legendChanged, this, &WPLAN::buildLegend);
     connect(canvas_, &PlanView::seatRequested, this, &WPLAN::seatSelectedAt);
     connect(canvas_, &PlanView::unseatRequested, this, &WPLAN::unseatSelected);
+    connect(canvas_, &PlanView::propertiesRequested, this, &WPLAN::tableProperties);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now == pool_ || now == canvas_)
             poolFocusedLast_ = now == pool_;
@@ -121,6 +125,10 @@ void WPLAN::buildMenus()
     };
     QMenu *plan = bar->addMenu(QStringLiteral("&Plan"));
     plan->setObjectName(QStringLiteral("mnuPlan"));
+    addItem(plan, "mnuAddTable", QStringLiteral("&Add Table\u2026"), [this] { addTable(); });
+    addItem(plan, "mnuTableProperties", QStringLiteral("Table &Properties\u2026"), [this] { tableProperties(); });
+    addItem(plan, "mnuRemoveTable", QStringLiteral("&Remove Table"), [this] { removeTable(); });
+    plan->addSeparator();
     addItem(plan, "mnuPlanClose", QStringLiteral("&Close"), [this] {
         close();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -265,6 +273,83 @@ void WPLAN::unseatSelected()
         return;
     if (moves_.move(this, names, 0))
         pool_->selectGuests(names);
+}
+
+TableItem *WPLAN::targetTable() const
+{
+    for (TableItem *t : scene_->tables())
+        if (t->isSelected())
+            return t;
+    return scene_->currentTable();
+}
+
+void WPLAN::showTable(int number)
+{
+    if (TableItem *t = scene_->table(number)) {
+        scene_->clearSelection();
+        t->setSelected(true);
+        scene_->setCurrentTable(t);
+        canvas_->ensureVisible(t, 20, 20);
+    }
+}
+
+void WPLAN::addTable()
+{
+    int number = 1;
+    while (number <= kMaxTable && plan_.shown(number))
+        ++number;
+    if (number > kMaxTable) {
+        main_.services().messages->show(this, QStringLiteral("Every table from 1 to 99 is in the plan already."),
+                                        QStringLiteral("Add Table"), MsgButtons::Ok, MsgIcon::None);
+        return;
+    }
+    WTABLE dialog(plan_.table(number), true, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PlanTable wanted = dialog.table();
+    if (plan_.shown(wanted.number)) {
+        main_.services().messages->show(this, QStringLiteral("Table %1 is in the plan already.").arg(wanted.number),
+                                        QStringLiteral("Add Table"), MsgButtons::Ok, MsgIcon::None);
+        return;
+    }
+    // At the place the plan would give that number.
+    const PlanTable place = plan_.table(wanted.number);
+    wanted.x = place.x;
+    wanted.y = place.y;
+    if (plan_.addTable(wanted))
+        showTable(wanted.number);
+}
+
+void WPLAN::tableProperties()
+{
+    TableItem *t = targetTable();
+    if (!t)
+        return;
+    const int number = t->number();
+    WTABLE dialog(plan_.table(number), false, this);
+    if (dialog.exec() != QDialog::Accepted || !plan_.shown(number))
+        return;
+    const PlanTable wanted = dialog.table();
+    plan_.setTableProperties(number, {wanted.name, wanted.shape, wanted.seats, wanted.keep});
+    showTable(number);
+}
+
+void WPLAN::removeTable()
+{
+    TableItem *t = targetTable();
+    if (!t)
+        return;
+    const int number = t->number();
+    const int guests = main_.guestList().guestsAtTable(number);
+    if (guests > 0) {
+        const QString text = QStringLiteral("Remove Table %1?\nIts %2 will have no table.")
+                                 .arg(number)
+                                 .arg(guests == 1 ? QStringLiteral("guest") : QStringLiteral("%1 guests").arg(guests));
+        if (main_.services().messages->show(this, text, QStringLiteral("Remove Table"), MsgButtons::YesNo,
+                                            MsgIcon::Question) != MsgAnswer::Yes)
+            return;
+    }
+    plan_.removeTable(number);
 }
 
 void WPLAN::placeBesideMain()

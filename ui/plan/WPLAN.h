@@ -18,6 +18,8 @@ class QWidget;
 namespace corv {
 
 class PlanScene;
+class TablePlan;
+class TableItem;
 class PlanView;
 class PoolModel;
 class PoolView;
@@ -26,7 +28,7 @@ class WFORM;
 class WPLAN : public QMainWindow, private EditHistoryObserver {
     Q_OBJECT
 public:
-    explicit WPLAN(WFORM &main, QWidget *parent = nullptr);
+    WPLAN(WFORM &main, TablePlan &plan, QWidget *parent = nullptr);
     ~WPLAN() override;
 
     PlanScene *scene() const { return scene_; }
@@ -46,14 +48,23 @@ public:
     void unseatSelected();
     void setMealsShown(bool shown);
 
+    // Plan > Add Table, Table Properties, Remove Table; the last two act on the
+    // selected table, or the keyboard's.
+    void addTable();
+    void tableProperties();
+    void removeTable();
+
 private:
     void buildMenus();
     void buildLegend();
     void historyChanged() override;
     void updateCounts();
     bool poolHasFocus() const;
+    TableItem *targetTable() const;
+    void showTable(int number);
 
     WFORM &main_;
+    TablePlan &plan_;
     PlanMoves moves_;
     PlanScene *scene_ = nullptr;
     PlanView *canvas_ = nullptr;
