@@ -276,6 +276,12 @@ void Program::loadMainWindow()
     recent_ = std::make_unique<RecentLists>();
     files_->setRecentLists(recent_.get());
     files_->setPlan(&plan_);
+    report_.tableNames = [this] {
+        TableNames names;
+        for (int t = 1; t <= kMaxTable; ++t)
+            names[size_t(t)] = plan_.placed(t) ? plan_.table(t).name : std::string();
+        return names;
+    };
     window_->setRecentLists(recent_->paths());
     QObject::connect(recent_.get(), &RecentLists::changed, window_.get(),
                      [this] { window_->setRecentLists(recent_->paths()); });

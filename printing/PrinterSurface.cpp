@@ -141,6 +141,35 @@ void PrinterSurface::drawSegment(double x1, double y1, double x2, double y2)
     inkOnPage_ = true;
 }
 
+void PrinterSurface::drawRectangle(double x, double y, double w, double h, bool filled)
+{
+    drawShape(x, y, w, h, filled, false);
+}
+
+void PrinterSurface::drawEllipse(double x, double y, double w, double h, bool filled)
+{
+    drawShape(x, y, w, h, filled, true);
+}
+
+void PrinterSurface::drawShape(double x, double y, double w, double h, bool filled, bool ellipse)
+{
+    if (!painter_.isActive() || !failure_.isEmpty())
+        return;
+    const QPen previousPen = painter_.pen();
+    const QBrush previousBrush = painter_.brush();
+    painter_.setPen(QPen(Qt::black, toPixels(10)));
+    painter_.setBrush(filled ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+    const QRectF box(toPixels(x), toPixels(y), toPixels(w), toPixels(h));
+    if (ellipse)
+        painter_.drawEllipse(box);
+    else
+        painter_.drawRect(box);
+    painter_.setPen(previousPen);
+    painter_.setBrush(previousBrush);
+    inkOnJob_ = true;
+    inkOnPage_ = true;
+}
+
 void PrinterSurface::newPage()
 {
     if (!failure_.isEmpty())

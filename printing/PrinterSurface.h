@@ -37,6 +37,8 @@ public:
     double textWidth(std::string_view text) override;
     double pageHeight() const override;
     void drawSegment(double x1, double y1, double x2, double y2) override;
+    void drawRectangle(double x, double y, double w, double h, bool filled) override;
+    void drawEllipse(double x, double y, double w, double h, bool filled) override;
 
     void newPage() override;
     void endJob() override;
@@ -51,6 +53,7 @@ private:
     // page fits on a sheet whatever face fontconfig picks for "Courier".
     double lineAdvance();
     void startSheet();
+    void drawShape(double x, double y, double w, double h, bool filled, bool ellipse);
     void checkPrinter(const QString &whatFailed);
     double toTwips(double pixels) const;
     double toPixels(double twips) const;

@@ -80,6 +80,14 @@ void tableNumber(DrawingSurface &s, const DrawingState &state, const ReportLine 
     centred(s, 0, w, number);
     s.setCurrentX(0);
     s.setCurrentY(s.currentY() + size * 20 * 1.1 + 240);
+    // The table's name from the plan, under its number.
+    const std::string name = trimmed(line.name);
+    if (!name.empty()) {
+        s.setFontSize(std::min(state.headingSize, fitFontSize(s, int(name.size()), w * 0.9, state.headingSize)));
+        centred(s, 0, w, name);
+        s.endLine();
+        s.setCurrentY(s.currentY() + 240);
+    }
     s.setBold(false);
     s.setFontSize(state.normalSize);
 }

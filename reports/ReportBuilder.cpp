@@ -492,13 +492,14 @@ std::string formatReportDate(CalendarDate date)
     return buf;
 }
 
-void buildReport(const ListState &list, const ReportSelection &selection, CalendarDate today, ReportState &report)
+void buildReport(const ListState &list, const ReportSelection &selection, CalendarDate today, ReportState &report,
+                 const TableNames *tableNames)
 {
     report.date = formatReportDate(today);
     if (selection.kind != ReportKind::NotChosen)
         report.title = reportTitle(selection.kind);
     if (isSeatingReport(selection.kind))
-        buildSeatingReport(list, selection, report);
+        buildSeatingReport(list, selection, report, tableNames);
     else
         Builder(list, selection, report).build();
 }

@@ -11,7 +11,9 @@ namespace corv {
 
 // Fills `report` from the list and the selection. The title is the kind's title,
 // or left as it was for NotChosen; the date is today's as "mm/dd/yy".
-void buildReport(const ListState &list, const ReportSelection &selection, CalendarDate today, ReportState &report);
+// `tableNames`, when given, are printed on the table cards.
+void buildReport(const ListState &list, const ReportSelection &selection, CalendarDate today, ReportState &report,
+                 const TableNames *tableNames = nullptr);
 
 // The title a report of this kind carries; empty for Cancelled and NotChosen.
 std::string reportTitle(ReportKind kind);

@@ -6,6 +6,8 @@
 #include "printing/PrintValues.h"
 #include "reports/ReportTypes.h"
 
+#include <functional>
+
 namespace corv {
 
 struct ReportSession {
@@ -14,6 +16,8 @@ struct ReportSession {
     DrawingState drawing;
     ReportTexts texts; // heading, title and date of the last build
     PrintValues print; // the page range asked for last and the printing dialog's answer
+    // The tables' names on the plan as they are now, for the table cards; unset: none.
+    std::function<TableNames()> tableNames;
 };
 
 } // namespace corv

@@ -32,6 +32,10 @@ struct ReportSelection {
     int mealChoice = 0; // position in the report dialog's meal drop-down; 0 = "All"
 };
 
+// The names tables 1-99 have on the table plan (index = number), empty for none;
+// the table cards print them under the numbers.
+using TableNames = std::array<std::string, 100>;
+
 // One line of a built report: a line kind and fixed-width fields.
 struct ReportLine {
     char code = '[';

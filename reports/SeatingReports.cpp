@@ -17,8 +17,9 @@ ReportLine lineOf(char code)
 
 class SeatingBuilder {
 public:
-    SeatingBuilder(const ListState &list, const ReportSelection &selection, ReportState &report)
-        : list_(list), report_(report), first_(std::max(selection.firstTable, 1)),
+    SeatingBuilder(const ListState &list, const ReportSelection &selection, ReportState &report,
+                   const TableNames *names)
+        : list_(list), names_(names), report_(report), first_(std::max(selection.firstTable, 1)),
           last_(std::min(selection.lastTable, kMaxTable))
     {
         report_.lines.clear();
@@ -68,6 +69,8 @@ public:
             cardPage();
             ReportLine number = lineOf('t');
             number.table = padNumber(t, 2);
+            if (names_)
+                number.name = fitText((*names_)[size_t(t)], kNameWidth);
             append(number);
             for (int j = 1; j <= n; ++j) {
                 ReportLine g = lineOf('g');
@@ -209,6 +212,7 @@ private:
     void endMark() { report_.lines.push_back(lineOf('*')); }
 
     const ListState &list_;
+    const TableNames *names_;
     ReportState &report_;
     int first_;
     int last_;
@@ -227,9 +231,10 @@ bool isCardReport(ReportKind kind)
     return kind == ReportKind::PlaceCards || kind == ReportKind::TableCards;
 }
 
-void buildSeatingReport(const ListState &list, const ReportSelection &selection, ReportState &report)
+void buildSeatingReport(const ListState &list, const ReportSelection &selection, ReportState &report,
+                        const TableNames *tableNames)
 {
-    SeatingBuilder builder(list, selection, report);
+    SeatingBuilder builder(list, selection, report, tableNames);
     switch (selection.kind) {
     case ReportKind::PlaceCards:
         builder.placeCards();

@@ -16,7 +16,9 @@ bool isSeatingReport(ReportKind kind);
 bool isCardReport(ReportKind kind);
 
 // Fills the report's lines and pages for one of the seating kinds, for the
-// tables firstTable to lastTable of the selection.
-void buildSeatingReport(const ListState &list, const ReportSelection &selection, ReportState &report);
+// tables firstTable to lastTable of the selection. A table card carries the
+// table's name from `tableNames` (in its line's name field), when given.
+void buildSeatingReport(const ListState &list, const ReportSelection &selection, ReportState &report,
+                        const TableNames *tableNames = nullptr);
 
 } // namespace corv

@@ -245,7 +245,8 @@ void WPRT::format()
 
     BusyCursor busy;
     ReportState &report = session_.report;
-    buildReport(list_.state(), selection, services_.date->today(), report);
+    const TableNames names = session_.tableNames ? session_.tableNames() : TableNames{};
+    buildReport(list_.state(), selection, services_.date->today(), report, &names);
     session_.texts = ReportTexts{list_.listHeading(), report.title, report.date};
     session_.drawing.device = DrawingDevice::Preview;
     computeLayout(surface_, session_.drawing, session_.texts);

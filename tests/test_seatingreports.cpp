@@ -62,6 +62,7 @@ using corv::test::pdfPageWords;
 struct Dinner {
     GuestList list;
     ReportSession session;
+    TableNames tableNames{};
     QPointer<WPRT> open;
     Dinner()
     {
@@ -93,7 +94,7 @@ struct Dinner {
         selection.firstTable = first;
         selection.lastTable = last;
         ReportState report;
-        buildReport(list.state(), selection, CalendarDate{2026, 12, 22}, report);
+        buildReport(list.state(), selection, CalendarDate{2026, 12, 22}, report, &tableNames);
         return report;
     }
     // Guests of the tables, in table order, each as "name:table".
@@ -437,6 +438,7 @@ void TestSeatingReports::placeCardsInPdf()
 void TestSeatingReports::tableCardsInPdf()
 {
     Dinner d;
+    d.tableNames[5] = "Top Table";
     const QString file = print(d, ReportKind::TableCards, 1, 99, "tables.pdf");
     QVERIFY2(!file.startsWith('<'), qPrintable(file));
     const int tables[] = {2, 5, 9};
@@ -457,6 +459,8 @@ void TestSeatingReports::tableCardsInPdf()
             QVERIFY2(text.count(name) == (here ? 1 : 0), qPrintable(name + " on " + where));
         }
         QVERIFY2(!text.contains("Owen Oscar"), where);
+        // The table's name from the plan, under its number, on its own card only.
+        QCOMPARE(text.contains("Top Table"), t == 5);
     }
 }
 
@@ -464,11 +468,13 @@ void TestSeatingReports::fullTableOnOnePage()
 {
     // Fifty guests with names of 30 characters: the table's card is still one sheet.
     Dinner d;
+    d.tableNames[40] = "Abcdefghijklmnopqrstuvwxyz Abc";
     for (int i = 0; i < 50; ++i)
         d.list.addGuest("Fullname" + std::to_string(100 + i) + " Abcdefghijklmnopqr", -1, 40);
     const QString file = print(d, ReportKind::TableCards, 40, 40, "full.pdf");
     QVERIFY2(!file.startsWith('<'), qPrintable(file));
     const QString text = pdfPageText(file, 1);
+    QVERIFY2(text.contains("Abcdefghijklmnopqrstuvwxyz Abc"), qPrintable(text));
     for (int i = 0; i < 50; ++i)
         QVERIFY2(text.contains(QStringLiteral("Fullname%1 Abcdefghijklmnopqr").arg(100 + i)), qPrintable(text));
 }
