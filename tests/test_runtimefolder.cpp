@@ -89,6 +89,7 @@ private slots:
     void withoutAPrivateFolderEachCopyRunsAlone();
     void aFailedHandOverIsSaid_data();
     void aFailedHandOverIsSaid();
+    void theOwnFolderIsKeptPrivate();
 
 private:
     QString at(const QString &name) const { return dir_->filePath(name); }
@@ -357,6 +358,43 @@ void TestRuntimeFolder::aFailedHandOverIsSaid()
         QCOMPARE(guestsShown(first->mainWindow()), QString("   3"));
         closeQuietly(*first);
     }
+}
+
+void TestRuntimeFolder::theOwnFolderIsKeptPrivate()
+{
+    // The program's own folder, made 0700 at the first start and opened up
+    // later, is closed again by the next start, which still meets the first.
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString parent = at(QStringLiteral("home/.local/state/corvelantine"));
+    const QRegularExpression note(
+        startingWith(QStringLiteral("corvelantine: XDG_RUNTIME_DIR is not set; the lock and the hand-off socket are "
+                                    "kept in ") +
+                     parent + QStringLiteral("/runtime-")));
+    ScriptedMessages messages(services_);
+    {
+        corv::test::whenModal<QDialog>([](QDialog *d) { d->accept(); });
+        QTest::ignoreMessage(QtWarningMsg, note);
+        Program once(services_);
+        QVERIFY(once.start());
+        closeQuietly(once);
+    }
+    const QStringList made = QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(made.size(), 1);
+    const QString own = parent + QLatin1Char('/') + made[0];
+    QCOMPARE(described(own), QString("700 corvelantine.lock"));
+    QVERIFY(setMode(own, 0755));
+
+    corv::test::whenModal<QDialog>([](QDialog *d) { d->accept(); });
+    QTest::ignoreMessage(QtWarningMsg, note);
+    Program first(services_);
+    QVERIFY(first.start(at(QStringLiteral("lists/first.LST"))));
+    QCOMPARE(described(own), QString("700 corvelantine.lock corvelantine.socket"));
+    QProcess second;
+    secondStart(second, at(QStringLiteral("lists/other.LST")));
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE(guestsShown(first.mainWindow()), QString("   6"));
+    QVERIFY(messages.asked().isEmpty());
+    closeQuietly(first);
 }
 
 QTEST_MAIN(TestRuntimeFolder)
