@@ -1,3 +1,4 @@
+#include "support/GuardedFifo.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedMessages.h"
 #include "ui/about/Help.h"
@@ -266,6 +267,8 @@ void TestHelp::cannotOpen_data()
     const QString missing = dir_.filePath(QStringLiteral("nowhere/corvelantine.hlp"));
     QTest::newRow("missing file") << missing << missing;
     QTest::newRow("a folder") << dir_.path() << dir_.path();
+    const QString fifo = dir_.filePath(QStringLiteral("pipe.hlp"));
+    QTest::newRow("a FIFO") << fifo << fifo;
     QTest::newRow("nothing registered") << QString() << QStringLiteral("corvelantine.hlp");
 }
 
@@ -273,9 +276,16 @@ void TestHelp::cannotOpen()
 {
     QFETCH(QString, path);
     QFETCH(QString, named);
+    std::unique_ptr<corv::test::GuardedFifo> fifo;
+    if (path.endsWith(QStringLiteral("pipe.hlp"))) {
+        fifo = std::make_unique<corv::test::GuardedFifo>(path);
+        QVERIFY(fifo->made());
+    }
     help_->setFile(path);
     PlainWindow w;
     pressF1(w.edit);
+    if (fifo)
+        QVERIFY2(!fifo->readerSeen(), "the FIFO was opened to be read");
 
     QCOMPARE(messages_->asked().size(), 1);
     const auto &asked = messages_->asked().first();

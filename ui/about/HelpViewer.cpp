@@ -1,5 +1,6 @@
 #include "ui/about/HelpViewer.h"
 
+#include "platform/RegularFile.h"
 #include "ui/about/ProgramIcon.h"
 
 #include <QFile>
@@ -41,11 +42,12 @@ bool HelpViewer::load(const QString &path, QString *error)
         *error = QStringLiteral("it is a folder");
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    RegularFile opened;
+    if (!opened.open(path)) {
+        *error = opened.errorString();
         return false;
     }
+    QFile &file = opened.file();
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
