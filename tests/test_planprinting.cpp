@@ -8,9 +8,14 @@
 #include "support/PdfText.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
+#include "ui/main/WFORM.h"
+#include "ui/plan/WPLAN.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -133,6 +138,7 @@ private slots:
     void pdfShowsNamesSeatsAndShapes();
     void failedPdfSaveLeavesNoFile();
     void printsThroughTheQueue();
+    void planWindowSavesThePlanAsPdf();
 
 private:
     Services services_;
@@ -252,6 +258,45 @@ void TestPlanPrinting::printsThroughTheQueue()
              "the queue produced no PDF");
     verifyEverythingOnThePage(file, d, Sheet::TurnedOnPortrait);
     QFile::remove(file);
+}
+
+void TestPlanPrinting::planWindowSavesThePlanAsPdf()
+{
+    ScriptedMessages messages(services_);
+    ScriptedFileDialog dialog(services_);
+    GuestList list;
+    EditHistory history{list};
+    TablePlan plan{list};
+    EditState edit;
+    {
+        WFORM main(list, edit, services_);
+        list.addGuest("Ann Lee", -1, 4);
+        list.addGuest("Bob Lee", -1, 7);
+        QVERIFY(plan.setTableProperties(7, {"Top Table", TableShape::Round, 8, false}));
+        WPLAN window(main, plan);
+        auto *menu = window.findChild<QMenu *>("mnuPlan");
+        QVERIFY(menu);
+        // Every item of the menu keeps a mnemonic of its own.
+        QSet<QChar> letters;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const int amp = a->text().indexOf('&');
+            QVERIFY2(amp >= 0, qPrintable(a->text()));
+            const QChar letter = a->text().at(amp + 1).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+            letters << letter;
+        }
+        QCOMPARE(window.findChild<QAction *>("mnuPrintPlan")->text(), QStringLiteral("Pri&nt Plan\u2026"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("room.pdf");
+        dialog.script({path});
+        window.findChild<QAction *>("mnuSavePlanPdf")->trigger();
+        QVERIFY(messages.asked().isEmpty());
+        const QString text = run("pdftotext", {"-raw", path, "-"});
+        QVERIFY2(text.contains("Ann Lee") && text.contains("Bob Lee") && text.contains("Top Table"), qPrintable(text));
+        list.setDataChanged(false);
+    }
 }
 
 QTEST_MAIN(TestPlanPrinting)

@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
 #include "platform/Services.h"
+#include "printing/PlanPrintCommands.h"
 #include "ui/entry/EntryTexts.h"
 #include "ui/entry/TableText.h"
 #include "ui/main/WFORM.h"
@@ -128,6 +129,11 @@ void WPLAN::buildMenus()
     addItem(plan, "mnuAddTable", QStringLiteral("&Add Table\u2026"), [this] { addTable(); });
     addItem(plan, "mnuTableProperties", QStringLiteral("Table &Properties\u2026"), [this] { tableProperties(); });
     addItem(plan, "mnuRemoveTable", QStringLiteral("&Remove Table"), [this] { removeTable(); });
+    plan->addSeparator();
+    addItem(plan, "mnuPrintPlan", QStringLiteral("Pri&nt Plan\u2026"),
+            [this] { PlanPrintCommands(plan_, main_.services()).printPlan(this); });
+    addItem(plan, "mnuSavePlanPdf", QStringLiteral("Save Plan as P&DF\u2026"),
+            [this] { PlanPrintCommands(plan_, main_.services()).savePlanAsPdf(this); });
     plan->addSeparator();
     addItem(plan, "mnuPlanClose", QStringLiteral("&Close"), [this] {
         close();
