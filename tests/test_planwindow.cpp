@@ -144,6 +144,7 @@ private slots:
     void aFullTableRefusesTheDrop();
     void thePlanFollowsEveryChangeOfTheList();
     void untouchedTablesAreNotDrawnAgain();
+    void aDragFromTheCanvasLetsGoOfTheMouse();
     void poolFilterMatchesAsFindDoes_data();
     void poolFilterMatchesAsFindDoes();
     void keyboardWalksTablesAndGuests();
@@ -305,6 +306,22 @@ void TestPlanWindow::untouchedTablesAreNotDrawnAgain()
     // Undone, the row is hidden for the next guest, not deleted under a running drag.
     QCOMPARE(four->guestCount(), 1);
     QCOMPARE(int(f.plan->scene()->items().size()), itemsBefore + 1);
+}
+
+void TestPlanWindow::aDragFromTheCanvasLetsGoOfTheMouse()
+{
+    Fixture f(services_);
+    PlanView *canvas = f.plan->canvas();
+    GuestItem *bob = f.table(2)->guest(0);
+    const QPoint at = canvas->mapFromScene(bob->mapToScene(bob->boundingRect().center()));
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(f.plan->scene()->mouseGrabberItem(), bob);
+    // Offscreen the drag ends at once; the press it began with is over either way.
+    QMouseEvent move(QEvent::MouseMove, at + QPoint(40, 0), canvas->viewport()->mapToGlobal(at + QPoint(40, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas->viewport(), &move);
+    QVERIFY(!f.plan->scene()->mouseGrabberItem());
+    QVERIFY(bob->isSelected());
 }
 
 void TestPlanWindow::poolFilterMatchesAsFindDoes_data()

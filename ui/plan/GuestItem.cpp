@@ -140,7 +140,13 @@ void GuestItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (!isSelected())
         setSelected(true);
     dragging_ = true;
-    static_cast<PlanScene *>(scene())->startGuestDrag(event->widget());
+    QGraphicsScene *plan = scene();
+    static_cast<PlanScene *>(plan)->startGuestDrag(event->widget());
+    // The drag took the button's release: let go of the mouse, or the next press
+    // on another table would still come here (this row may show another guest now).
+    dragging_ = false;
+    if (plan->mouseGrabberItem() == this)
+        ungrabMouse();
 }
 
 void GuestItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)

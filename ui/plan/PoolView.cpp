@@ -21,6 +21,7 @@ PoolView::PoolView(PoolModel *model, PlanMoves &moves, QWidget *parent) : QListV
     setDropIndicatorShown(false);
     // Every row has the same height: the view need not measure 27,000 rows.
     setUniformItemSizes(true);
+    setIconSize(QSize(10, 10)); // the meal's colour, a swatch beside the name
     setLayoutMode(QListView::Batched);
     setBatchSize(500);
 }
