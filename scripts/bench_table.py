@@ -24,6 +24,9 @@ GOALS = {
     "PlanDragFrame": ("<= 8 ms", lambda t, r, small: t <= 8.0),
     "PlanZoom": ("<= 16 ms", lambda t, r, small: t <= 16.0),
     "PlanMemory": ("<= 20 MB", lambda t, r, small: t <= 20.0),
+    "PlanFileRead": ("<= 16 ms (within a frame of Open)", lambda t, r, small: t <= 16.0),
+    "PlanFileWrite": ("<= 16 ms (within a frame of Save)", lambda t, r, small: t <= 16.0),
+    "PlanDocumentMemory": ("<= 20 MB with the window", lambda t, r, small: t <= 20.0),
 }
 EDIT = ("<= 0.5 ms and <= 2x the 1k figure", lambda t, r, small: t <= 0.5 and small is not None and t <= 2 * small)
 for op in ("EditAdd", "EditRemove", "EditSwitch", "EditMove", "EditMealDrop", "Undo", "Redo"):
