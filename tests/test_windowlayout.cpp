@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +91,7 @@ private slots:
     void growingGivesTheListsTheRoom_data();
     void growingGivesTheListsTheRoom();
     void backToTheFirstSizeLooksTheSame();
+    void statusBarAddsToTheWindow();
     void listsWorkInTheGrownWindow();
     void restoredPlace_data();
     void restoredPlace();
@@ -197,6 +199,32 @@ void TestWindowLayout::backToTheFirstSizeLooksTheSame()
     QVERIFY(w.window.grab().toImage() != before);
     QVERIFY(w.resizeTo(WFORM::firstSize()));
     QCOMPARE(w.window.grab().toImage(), before);
+}
+
+void TestWindowLayout::statusBarAddsToTheWindow()
+{
+    // A line under the lists, with the window made taller by it, leaves every
+    // control where it was; taken away with its height, the window is as before.
+    Window w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    std::map<std::string, QRect> before;
+    for (const char *name : kControls)
+        before[name] = inClient(w.window, name);
+    const QImage look = w.window.centralWidget()->grab().toImage();
+    QStatusBar *bar = w.window.statusBar();
+    bar->addWidget(new QLabel("A line of news", bar), 1);
+    bar->show();
+    const int line = bar->sizeHint().height();
+    w.window.resize(w.window.width(), w.window.height() + line);
+    QTRY_COMPARE(bar->height(), line);
+    QTRY_COMPARE(w.window.size(), WFORM::firstSize() + QSize(0, line));
+    QTRY_COMPARE(w.window.centralWidget()->height(), WFORM::firstSize().height() - w.window.menuBar()->height());
+    for (const char *name : kControls)
+        QCOMPARE(inClient(w.window, name), before[name]);
+    w.window.resize(w.window.width(), w.window.height() - line);
+    bar->hide();
+    QTRY_COMPARE(w.window.size(), WFORM::firstSize());
+    QTRY_COMPARE(w.window.centralWidget()->grab().toImage(), look);
 }
 
 void TestWindowLayout::listsWorkInTheGrownWindow()

@@ -137,6 +137,9 @@ WFORM::WFORM(GuestList &list, EditState &edit, Services &services, QWidget *pare
     resize(firstSize());
     // The first size is the smallest: below it the controls would not fit.
     setMinimumSize(firstSize());
+    // The lists' extra room is counted from the client's first size, so a status
+    // bar that comes with as much more window leaves every control in place.
+    firstClient_ = firstSize() - QSize(0, menuBar()->sizeHint().height());
     setAcceptDrops(true);
     resetWindow();
 }
@@ -464,10 +467,10 @@ QSize WFORM::firstSize()
 
 void WFORM::placeControls()
 {
-    // What the window has beyond its first size goes to the lists; the frame
+    // What the client has beyond its first size goes to the lists; the frame
     // grows by as much, so it stays where it was and centred.
-    const QSize first = firstSize();
-    const ExtraRoom extra{std::max(0, width() - first.width()), std::max(0, height() - first.height())};
+    const QSize extraRoom = client_->size() - firstClient_;
+    const ExtraRoom extra{std::max(0, extraRoom.width()), std::max(0, extraRoom.height())};
     for (QWidget *control : pframe_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         const QByteArray name = control->objectName().toLatin1();
         if (MainLayout::place(std::string_view(name.constData(), size_t(name.size()))))

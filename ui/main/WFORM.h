@@ -112,6 +112,7 @@ private:
     ListEditor *editor_ = nullptr;
 
     QWidget *client_ = nullptr;
+    QSize firstClient_;
     QFrame *pframe_ = nullptr;
     EntryListView *glist_ = nullptr;
     EntryListView *rlist_ = nullptr;

@@ -66,7 +66,8 @@ bool WindowPlaceKeeper::restore()
         const QRect r = screen->availableGeometry();
         screens.push_back({r.x(), r.y(), r.width(), r.height()});
     }
-    const QSize smallest = window_->minimumSize();
+    // A window whose layout sets its smallest size knows it before it is shown only as a hint.
+    const QSize smallest = window_->minimumSize().expandedTo(window_->minimumSizeHint());
     const std::optional<RestoredPlace> place = restoredPlace(saved, screens, smallest.width(), smallest.height());
     if (!place)
         return false;
