@@ -10,6 +10,7 @@
 #include "model/EditState.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
+#include "plan/TablePlan.h"
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
 #include "platform/Services.h"
@@ -97,13 +98,14 @@ struct Main {
     }
     GuestList list;
     EditHistory history{list};
+    TablePlan tablePlan{list};
     EditState edit;
     WFORM window;
 };
 
-std::unique_ptr<WPLAN> openPlan(WFORM &window)
+std::unique_ptr<WPLAN> openPlan(Main &m)
 {
-    auto plan = std::make_unique<WPLAN>(window);
+    auto plan = std::make_unique<WPLAN>(m.window, m.tablePlan);
     plan->setAttribute(Qt::WA_DeleteOnClose, false);
     plan->resize(1400, 900);
     plan->show();
@@ -127,7 +129,7 @@ static void BM_PlanOpen(benchmark::State &state)
     Main m;
     for (auto _ : state) {
         std::unique_ptr<WPLAN> plan;
-        state.SetIterationTime(timed([&] { plan = openPlan(m.window); }));
+        state.SetIterationTime(timed([&] { plan = openPlan(m); }));
         if (plan->scene()->tables().size() != size_t(kMaxTable)) {
             state.SkipWithError("the plan does not show every table");
             break;
@@ -167,7 +169,7 @@ BENCHMARK(BM_PlanOpen_Baseline)->Arg(kMaxGuests)->Unit(benchmark::kMillisecond)-
 static void BM_PlanMove(benchmark::State &state)
 {
     Main m;
-    std::unique_ptr<WPLAN> plan = openPlan(m.window);
+    std::unique_ptr<WPLAN> plan = openPlan(m);
     // As in the main window's own figures its painting is off; the plan's canvas and pool paint.
     m.window.setUpdatesEnabled(false);
     std::string guest = firstGuestAt(m.list, 1);
@@ -210,7 +212,7 @@ BENCHMARK(BM_PlanMove_Baseline)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)-
 static void BM_PlanDragFrame(benchmark::State &state)
 {
     Main m;
-    std::unique_ptr<WPLAN> plan = openPlan(m.window);
+    std::unique_ptr<WPLAN> plan = openPlan(m);
     PlanView *canvas = plan->canvas();
     canvas->resetTransform();
     canvas->centerOn(plan->scene()->table(45));
@@ -233,7 +235,7 @@ BENCHMARK(BM_PlanDragFrame)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)->Use
 static void BM_PlanDragFrame_Baseline(benchmark::State &state)
 {
     Main m;
-    std::unique_ptr<WPLAN> plan = openPlan(m.window);
+    std::unique_ptr<WPLAN> plan = openPlan(m);
     PlanView *canvas = plan->canvas();
     canvas->resetTransform();
     canvas->centerOn(plan->scene()->table(45));
@@ -246,7 +248,7 @@ BENCHMARK(BM_PlanDragFrame_Baseline)->Arg(kMaxGuests)->Unit(benchmark::kMicrosec
 static void BM_PlanZoom(benchmark::State &state)
 {
     Main m;
-    std::unique_ptr<WPLAN> plan = openPlan(m.window);
+    std::unique_ptr<WPLAN> plan = openPlan(m);
     PlanView *canvas = plan->canvas();
     bool in = true;
     for (auto _ : state) {
@@ -262,7 +264,7 @@ BENCHMARK(BM_PlanZoom)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)->UseManua
 static void BM_PlanZoom_Baseline(benchmark::State &state)
 {
     Main m;
-    std::unique_ptr<WPLAN> plan = openPlan(m.window);
+    std::unique_ptr<WPLAN> plan = openPlan(m);
     for (auto _ : state)
         state.SetIterationTime(timed([&] { plan->canvas()->viewport()->repaint(); }));
 }
@@ -277,7 +279,7 @@ static void BM_PlanMemory(benchmark::State &state)
     for (auto _ : state) {
         malloc_trim(0);
         const size_t before = heapInUse();
-        std::unique_ptr<WPLAN> plan = openPlan(m.window);
+        std::unique_ptr<WPLAN> plan = openPlan(m);
         bytes = heapInUse() - before;
         plan.reset();
         runUntilIdle();
