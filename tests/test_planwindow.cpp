@@ -145,6 +145,7 @@ private slots:
     void thePlanFollowsEveryChangeOfTheList();
     void untouchedTablesAreNotDrawnAgain();
     void aDragFromTheCanvasLetsGoOfTheMouse();
+    void severalGuestsAreSelectedByClicksAndTheBand();
     void poolFilterMatchesAsFindDoes_data();
     void poolFilterMatchesAsFindDoes();
     void keyboardWalksTablesAndGuests();
@@ -322,6 +323,45 @@ void TestPlanWindow::aDragFromTheCanvasLetsGoOfTheMouse()
     QCoreApplication::sendEvent(canvas->viewport(), &move);
     QVERIFY(!f.plan->scene()->mouseGrabberItem());
     QVERIFY(bob->isSelected());
+}
+
+void TestPlanWindow::severalGuestsAreSelectedByClicksAndTheBand()
+{
+    Fixture f(services_);
+    PlanView *canvas = f.plan->canvas();
+    PlanScene *scene = f.plan->scene();
+    auto centreOf = [&](GuestItem *g) { return canvas->mapFromScene(g->mapToScene(g->boundingRect().center())); };
+    GuestItem *bob = f.table(2)->guest(0);
+    GuestItem *cy = f.table(2)->guest(1);
+    GuestItem *dan = f.table(4)->guest(0);
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, centreOf(bob));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(dan));
+    QCOMPARE(scene->selectedGuests(), names({"Bob Lee", "Dan Pike"}));
+    // Ctrl+click again takes one back; Shift+click adds.
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(dan));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::ShiftModifier, centreOf(cy));
+    QCOMPARE(scene->selectedGuests(), names({"Bob Lee", "Cy Moss"}));
+    // A plain click keeps only the one clicked.
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, centreOf(dan));
+    QCOMPARE(scene->selectedGuests(), names({"Dan Pike"}));
+
+    // The band from empty floor over both rows of table 2.
+    const QRect rows = canvas->mapFromScene(bob->sceneBoundingRect().united(cy->sceneBoundingRect())).boundingRect();
+    // Left of the names, among them: the floor, though inside the table's bounds.
+    const QPoint start(rows.left() - 15, rows.top() + 4);
+    QVERIFY(f.table(2)->sceneBoundingRect().contains(canvas->mapToScene(start)));
+    QVERIFY(!scene->itemAt(canvas->mapToScene(start), canvas->transform()));
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, start);
+    QMouseEvent band(QEvent::MouseMove, rows.bottomRight() - QPoint(10, 2),
+                     canvas->viewport()->mapToGlobal(rows.bottomRight() - QPoint(10, 2)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas->viewport(), &band);
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, rows.bottomRight() - QPoint(10, 2));
+    QCOMPARE(scene->selectedGuests(), names({"Bob Lee", "Cy Moss"}));
+    // What is selected is what a drag carries: both to table 4 in one step.
+    dragOver(canvas->viewport(), f.tablePoint(4), scene->selectedGuests(), true);
+    QCOMPARE(f.guestsShownAt(4), (QStringList{"Bob Lee", "Cy Moss", "Dan Pike"}));
+    QCOMPARE(f.undoText(), QStringLiteral("&Undo Seat 2 Guests at Table 4"));
 }
 
 void TestPlanWindow::poolFilterMatchesAsFindDoes_data()

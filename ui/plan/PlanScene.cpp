@@ -60,14 +60,12 @@ std::vector<TableItem *> PlanScene::tables() const
 
 TableItem *PlanScene::tableAt(const QPointF &scenePos) const
 {
-    for (QGraphicsItem *item : items(scenePos)) {
-        while (item->parentItem())
-            item = item->parentItem();
-        auto *t = dynamic_cast<TableItem *>(item);
-        if (t && t->isVisible() && table(t->number()) == t)
-            return t;
-    }
-    return nullptr;
+    // Anywhere on the table or among its names; the top of several wins.
+    TableItem *found = nullptr;
+    for (TableItem *t : tables())
+        if (t->sceneBoundingRect().contains(scenePos) && (!found || t->zValue() >= found->zValue()))
+            found = t;
+    return found;
 }
 
 void PlanScene::rebuild()

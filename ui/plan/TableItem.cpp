@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
 #include <QtMath>
 
@@ -147,6 +148,18 @@ QRectF TableItem::countRect() const
 QRectF TableItem::boundingRect() const
 {
     return bounds_;
+}
+
+QPainterPath TableItem::shape() const
+{
+    QPainterPath path;
+    const QRectF chairs = topRect().adjusted(-kSeatRing - 8, -kSeatRing - 8, kSeatRing + 8, kSeatRing + 8);
+    if (look_.shape == TableShape::Round)
+        path.addEllipse(chairs);
+    else
+        path.addRect(chairs);
+    path.addRect(countRect());
+    return path;
 }
 
 QString TableItem::spokenName() const

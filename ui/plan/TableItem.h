@@ -48,6 +48,9 @@ public:
     QRectF topRect() const;
     QRectF countRect() const;
     QRectF boundingRect() const override;
+    // The top with its chairs and count: a press there takes the table; the floor
+    // between the names under it is the room's.
+    QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 protected:
