@@ -228,7 +228,7 @@ void Program::offerRecoveryOfAll()
 
 bool Program::putRecovered(RecoveryOffer::Recovered &recovered)
 {
-    if (!files_->openRecovered(recovered.listPath, std::move(recovered.state)))
+    if (!files_->openRecovered(recovered.listPath, std::move(recovered.state), recovered.planBytes))
         return false;
     recovery_->inherit(recovered.file, std::move(recovered.lock));
     return true;
@@ -289,6 +289,7 @@ void Program::loadMainWindow()
     place_ = new WindowPlaceKeeper(window_.get(), RecentLists::defaultSettingsFile(), QStringLiteral("MainWindow"));
     RecoveryKeeper::Hooks hooks;
     hooks.listPath = [this] { return files_->listPath(); };
+    hooks.planBytes = [this] { return files_->planBytes(); };
     hooks.showProblem = [this](const QString &text) { showRecoveryProblem(text); };
     recovery_ = std::make_unique<RecoveryKeeper>(list_, recoveryFolder_, std::move(hooks));
     wireCommands();

@@ -283,7 +283,7 @@ void FileCommands::readPlan()
                              QString(), MsgButtons::Ok, MsgIcon::None);
 }
 
-bool FileCommands::openRecovered(const QString &path, ListState state)
+bool FileCommands::openRecovered(const QString &path, ListState state, const std::optional<std::string> &plan)
 {
     if (!askBeforeOpening())
         return false;
@@ -294,8 +294,28 @@ bool FileCommands::openRecovered(const QString &path, ListState state)
     }
     listPath_ = path;
     list_.replaceAll(std::move(state));
+    if (plan_) {
+        PlanFile reader;
+        PlanContent content;
+        if (plan && reader.read(QByteArray::fromStdString(*plan), content))
+            plan_->load(std::move(content));
+        else
+            plan_->reset();
+    }
     list_.setDataChanged(true);
     return true;
+}
+
+std::optional<std::string> FileCommands::planBytes() const
+{
+    // What savePlan would write.
+    if (!plan_)
+        return std::nullopt;
+    const QFileInfo existing(PlanFile::pathFor(listPath_));
+    const bool fileThere = !listPath_.isEmpty() && (existing.exists() || existing.isSymLink());
+    if (!plan_->hasState() && !fileThere)
+        return std::nullopt;
+    return PlanFile::write(plan_->content()).toStdString();
 }
 
 bool FileCommands::quit()

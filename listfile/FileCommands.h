@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+
 class QWidget;
 
 namespace corv {
@@ -28,10 +31,13 @@ public:
     // recent lists with the usual open error.
     void openFile(const QString &path);
     void save();
-    // Puts a recovered list in the window as unsaved changes of the list file at
-    // `path` (empty: a new list), after the usual question when the list there has
-    // unsaved changes. False when the list there was kept.
-    bool openRecovered(const QString &path, ListState state);
+    // Puts a recovered list (and its plan file's bytes, if it had one) in the
+    // window as unsaved changes of the list file at `path` (empty: a new list),
+    // after the usual question when the list there has unsaved changes. False
+    // when the list there was kept.
+    bool openRecovered(const QString &path, ListState state, const std::optional<std::string> &plan);
+    // What a Save would write to the plan file now; none when it would write none.
+    std::optional<std::string> planBytes() const;
     // Asks about unsaved changes; true when the program may end. Serves File ▸ Quit
     // and the main window's close event alike. False when the user chose to save
     // and the list was not saved (the dialog cancelled, the save failed), so the

@@ -6,6 +6,10 @@
 #include "app/Program.h"
 #include "listfile/ListFileReader.h"
 #include "listfile/ListFileWriter.h"
+#include "plan/PlanContent.h"
+#include "plan/PlanFile.h"
+#include "plan/PlanTable.h"
+#include "plan/TablePlan.h"
 #include "recovery/RecoveryCopy.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryLock.h"
@@ -136,6 +140,7 @@ private slots:
     void copyOlderThanItsList();
     void copyOfARunningCopyIsLeftAlone();
     void saveRemovesLeftoverTemporaryFiles();
+    void planIsKeptWithTheList();
 
 private:
     // Starts the program with the About box accepted; `file` as on the command line.
@@ -737,6 +742,50 @@ void TestRecovery::saveRemovesLeftoverTemporaryFiles()
     QCOMPARE(readAll(elsewhere), QByteArray("not ours to remove"));
     QVERIFY(bytesOf(stateOf(party)) == bytesOf(program.list().state()));
     program.mainWindow()->close();
+}
+
+void TestRecovery::planIsKeptWithTheList()
+{
+    const QString party = list(QStringLiteral("party.LST"));
+    ScriptedMessages messages(services_);
+    PlanTable table;
+    table.number = 4;
+    table.name = "Top Table";
+    table.shape = TableShape::Rectangle;
+    table.seats = 12;
+    table.x = 250;
+    table.y = 700;
+    {
+        Program program(services_);
+        QVERIFY(start(program, party));
+        // A change of the plan alone is an unsaved change a Save would write.
+        QVERIFY(program.plan().addTable(table));
+        QTRY_COMPARE(copies().size(), 1);
+        QTRY_VERIFY(readCopy(copies()[0]).copy.planBytes.has_value());
+        PlanContent content;
+        PlanFile reader;
+        QVERIFY(reader.read(QByteArray::fromStdString(*readCopy(copies()[0]).copy.planBytes), content));
+        QVERIFY(std::count(content.tables.begin(), content.tables.end(), table) == 1);
+        QVERIFY(bytesOf(stateOf(party)) == bytesOf(program.list().state()));
+    } // ended without a word, as when killed after the copy was written
+    messages.script({MsgAnswer::Recover});
+    ScriptedFileDialog dialog(services_);
+    Program again(services_);
+    QVERIFY(start(again));
+    QCOMPARE(messages.asked().size(), 1);
+    QVERIFY(again.plan().placed(4));
+    QCOMPARE(again.plan().table(4), table);
+    QVERIFY(again.list().dataChanged());
+    // Saving writes both again, and the plan file holds what the copy held.
+    dialog.script({party});
+    again.mainWindow()->findChild<QAction *>(QStringLiteral("mnuSave"))->trigger();
+    QVERIFY(!again.list().dataChanged());
+    PlanContent saved;
+    PlanFile reader;
+    QVERIFY(reader.read(readAll(PlanFile::pathFor(party)), saved));
+    QVERIFY(std::count(saved.tables.begin(), saved.tables.end(), table) == 1);
+    QTRY_VERIFY(copies().isEmpty());
+    again.mainWindow()->close();
 }
 
 QTEST_MAIN(TestRecovery)
