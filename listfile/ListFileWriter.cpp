@@ -35,24 +35,31 @@ bool fitsWord(int value)
 
 std::string ListFileWriter::toBytes(const ListState &s)
 {
+    std::string out;
+    toBytes(s, out);
+    return out;
+}
+
+bool ListFileWriter::toBytes(const ListState &s, std::string &out)
+{
     using namespace listfile;
     error_.clear();
+    out.clear();
     if (s.guests.size() > size_t(kMaxGuests)) {
         error_ = "The list has more guests than a list file can hold (" + std::to_string(kMaxGuests) + ").";
-        return {};
+        return false;
     }
     if (s.reserves.size() > size_t(kMaxReserves) || s.meals.size() > size_t(kMaxMeals)) {
         error_ = "The list has more reserve names or meals than a list file can hold.";
-        return {};
+        return false;
     }
     for (int counter : {s.guestsWithoutTable, s.guestsWithoutMeal, s.guestsWithMeal, s.tablesInUse}) {
         if (!fitsWord(counter)) {
             error_ = "A counter of the list is out of the range a list file can hold.";
-            return {};
+            return false;
         }
     }
 
-    std::string out;
     out.reserve(kRecordsOffset + kGuestRecordSize * s.guests.size() + kReserveRecordSize * s.reserves.size() +
                 kMealRecordSize * s.meals.size());
     out += kSignature;
@@ -81,7 +88,7 @@ std::string ListFileWriter::toBytes(const ListState &s)
         putText(out, line, kReserveRecordSize);
     for (const auto &line : s.meals)
         putText(out, line, kMealRecordSize);
-    return out;
+    return true;
 }
 
 bool ListFileWriter::write(std::ostream &out, const ListState &state)

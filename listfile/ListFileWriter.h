@@ -18,6 +18,9 @@ public:
 
     // The file's bytes; empty with errorString() set when the list cannot be stored.
     std::string toBytes(const ListState &state);
+    // The same into `out`, whose room is used again: a string that held a list
+    // before takes the next without a new allocation.
+    bool toBytes(const ListState &state, std::string &out);
 
 private:
     std::string error_;

@@ -1,5 +1,6 @@
 #include "recovery/RecoveryKeeper.h"
 
+#include "listfile/ListFileFormat.h"
 #include "listfile/ListFileWriter.h"
 
 #include <QDateTime>
@@ -82,6 +83,10 @@ void RecoveryKeeper::otherChange()
 void RecoveryKeeper::update()
 {
     if (!list_.dataChanged()) {
+        // Ready before the first change, so that change's write allocates nothing here.
+        const ListState &s = list_.state();
+        writer_.prepareRoom(listfile::kRecordsOffset + listfile::kGuestRecordSize * s.guests.size() +
+                            listfile::kReserveRecordSize * kMaxReserves + listfile::kMealRecordSize * kMaxMeals);
         if (unsaved_ || copyOnDisk_ || !inherited_.empty())
             removeAll();
         unsaved_ = false;
@@ -151,8 +156,8 @@ void RecoveryKeeper::writeNow()
     recovery::RecoveryCopy copy;
     if (problem.isEmpty()) {
         ListFileWriter writer;
-        copy.listBytes = writer.toBytes(list_.state());
-        if (copy.listBytes.empty())
+        copy.listBytes = writer_.takeRoom();
+        if (!writer.toBytes(list_.state(), copy.listBytes))
             problem = QString::fromStdString(writer.errorString());
     }
     if (!problem.isEmpty()) {

@@ -46,6 +46,10 @@ public:
     // Something a Save writes changed beside the list (the plan).
     void otherChange();
 
+    // Takes the list for a write now, as the timer does once a write is due
+    // (nothing when nothing is unsaved). Public so its cost can be measured.
+    void writeNow();
+
     // Where this program keeps its copy; empty before the first write.
     QString copyFile() const;
     RecoveryWriter &writer() { return writer_; }
@@ -60,7 +64,6 @@ private:
     void operationDone() override { update(); }
     void historyChanged() override { update(); }
     void update();
-    void writeNow();
     void arm();
     void removeAll();
     void finished(quint64 job, bool ok, const QString &reason);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace corv {
@@ -31,6 +32,13 @@ public:
     quint64 remove(const QStringList &files);
     // Waits until nothing is waiting or in progress (for the end of the program and tests).
     void waitUntilIdle();
+
+    // Room for the next copy's list bytes, made and touched on the writer's thread
+    // so that filling it costs the window's thread no allocation: the bytes of the
+    // copy written last, or room for `bytes` asked for with prepareRoom. May be
+    // empty (nothing ready yet).
+    std::string takeRoom();
+    void prepareRoom(size_t bytes);
 
 signals:
     // Queued to the thread the writer lives in, for every job in the order given.
@@ -51,6 +59,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<Job> waiting_;
+    std::string room_;
+    size_t roomWanted_ = 0;
     bool busy_ = false;
     bool stopping_ = false;
     quint64 serial_ = 0;

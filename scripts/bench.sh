@@ -15,7 +15,7 @@ min_time=${CORV_BENCH_MIN_TIME:-0.2}
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORV_BUILD_BENCHMARKS=ON -DCORV_BUILD_TESTS=OFF
 fi
-cmake --build "$build" --target bench_views bench_reports bench_load bench_startup startup_child bench_import bench_seatingoptimiser bench_plan bench_planfile
+cmake --build "$build" --target bench_views bench_reports bench_load bench_startup startup_child bench_import bench_seatingoptimiser bench_plan bench_planfile bench_recovery
 
 results="$build/results"
 rm -rf "$results"
@@ -24,7 +24,7 @@ mkdir -p "$results"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 chmod 700 "$scratch"
-for program in bench_views bench_reports bench_load bench_startup bench_import bench_seatingoptimiser bench_plan bench_planfile; do
+for program in bench_views bench_reports bench_load bench_startup bench_import bench_seatingoptimiser bench_plan bench_planfile bench_recovery; do
     echo "Running $program" >&2
     XDG_RUNTIME_DIR="$scratch" QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
         "$build/bench/$program" --benchmark_filter="$filter" --benchmark_min_time="$min_time" \

@@ -17,6 +17,8 @@ GOALS = {
     "Startup": ("<= 1.15x baseline", lambda t, r, small: r <= 1.15),
     "PeakMemory": ("<= 1.25x baseline", lambda t, r, small: r <= 1.25),
     "ImportCsv": ("<= 3x baseline (opening the list file)", lambda t, r, small: r <= 3.0),
+    "RecoveryWrite": ("<= 2 ms on the window's thread", lambda t, r, small: t <= 2.0),
+    "RecoveryWriteCold": ("<= 2 ms on the window's thread", lambda t, r, small: t <= 2.0),
     "SeatingOptimiser": ("<= 1 s, no more wishes broken", lambda t, r, small: t <= 1000.0),
     "SeatingOptimiserFull": ("<= 1 s, no more wishes broken", lambda t, r, small: t <= 1000.0),
     "PlanOpen": ("<= 150 ms", lambda t, r, small: t <= 150.0),
