@@ -112,6 +112,9 @@ WPLAN::WPLAN(WFORM &main, TablePlan &plan, QWidget *parent)
 
 WPLAN::~WPLAN()
 {
+    // The application outlives this window and still reports focus changes while
+    // the QObject part is being torn down.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     main_.history().removeObserver(this);
 }
 
