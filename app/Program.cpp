@@ -361,7 +361,16 @@ void Program::wireCommands()
                                      MsgButtons::Ok, MsgIcon::None);
             return;
         }
-        WSEAT dialog(list_, {}, w);
+        WSEAT dialog(list_, {}, w, &plan_);
+        dialog.exec();
+    };
+    c.reseatEveryone = [this, w] {
+        if (list_.guestCount() == 0) {
+            services_.messages->show(w, QStringLiteral("There are no guests to seat."), QStringLiteral("Seating"),
+                                     MsgButtons::Ok, MsgIcon::None);
+            return;
+        }
+        WSEAT dialog(list_, {}, w, &plan_, SeatingMode::Everyone);
         dialog.exec();
     };
     c.tablePlan = [this] { showTablePlan(); };

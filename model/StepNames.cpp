@@ -91,6 +91,31 @@ std::string seatGuests(int count)
     return "Seat " + std::to_string(count) + (count == 1 ? " Guest" : " Guests");
 }
 
+std::string reseatGuests(int count)
+{
+    return "Re-seat " + std::to_string(count) + (count == 1 ? " Guest" : " Guests");
+}
+
+std::string keepTogether(int count)
+{
+    return "Keep " + std::to_string(count) + " Guests Together";
+}
+
+std::string keepApart(std::string_view guest, std::string_view other)
+{
+    return named("Keep", guest) + named(" Apart from", other);
+}
+
+std::string leaveParty(std::string_view guest)
+{
+    return named("Take", guest) + " out of the Party";
+}
+
+std::string stopKeepingApart(std::string_view guest, std::string_view other)
+{
+    return named("Let", guest) + named(" Sit with", other);
+}
+
 std::string seatGuest(std::string_view name, int table)
 {
     return named("Seat", name) + " at Table " + std::to_string(table);

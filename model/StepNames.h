@@ -26,6 +26,7 @@ std::string changeHeading();
 std::string importGuests(int count);
 std::string seatGuests(int count);
 std::string seatGuest(std::string_view name, int table);
+std::string reseatGuests(int count);
 // Guests taken to a table, or back to no table, in the table plan.
 std::string seatGuestsAt(int count, int table);
 std::string unseatGuest(std::string_view name);
@@ -37,6 +38,11 @@ std::string addTable(int table);
 std::string moveTable(int table);
 std::string tableProperties(int table);
 std::string removeTable(int table);
+// The seating wishes.
+std::string keepTogether(int count);
+std::string keepApart(std::string_view guest, std::string_view other);
+std::string leaveParty(std::string_view guest);
+std::string stopKeepingApart(std::string_view guest, std::string_view other);
 // A change of many entries at once that nobody named.
 std::string changeMany();
 

@@ -249,9 +249,9 @@ void TestSeatingWindows::twoHundredGuestsInOneApply()
     const QStringList before = guestLines(list);
 
     int applies = 0;
-    WSEAT dialog(list, [&](const SeatingPlan &plan) {
+    WSEAT dialog(list, [&](const WishSeating &seating) {
         ++applies;
-        applySeatingPlan(list, plan);
+        applyWishSeating(list, seating);
     });
     whenModal<WSEAT>([&](WSEAT *d) {
         QCOMPARE(d->findChild<QLabel *>("sSummary")->text(), QStringLiteral("200 guests go to 20 tables."));
@@ -550,7 +550,8 @@ void TestSeatingWindows::theProgramWiresTheCommands()
     QCOMPARE(list.guestsWithoutTable(), 0);
     if (unseated) {
         QVERIFY(messages.asked().isEmpty());
-        QCOMPARE(q(list.guests()[1]), q(makeGuestLine("Young Ann", "", 1)));
+        // The table in use with a free seat comes before an empty one.
+        QCOMPARE(q(list.guests()[1]), q(makeGuestLine("Young Ann", "", 3)));
     } else {
         QCOMPARE(messages.asked().size(), 1);
         QCOMPARE(messages.asked()[0].text, QStringLiteral("Every guest already has a table."));

@@ -302,6 +302,8 @@ void WFORM::buildMenus()
     seating->setObjectName(QStringLiteral("mnuSeating"));
     addItem(seating, "mnuSeatUnseated", QStringLiteral("&Seat Guests Without a Table\u2026"),
             [this] { run(commands_.seatUnseated); });
+    addItem(seating, "mnuReseatEveryone", QStringLiteral("&Re-seat Everyone\u2026"),
+            [this] { run(commands_.reseatEveryone); });
     addItem(seating, "mnuTablePlan", QStringLiteral("Table &Plan"), [this] {
         run(commands_.tablePlan);
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));

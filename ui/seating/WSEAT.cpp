@@ -1,19 +1,23 @@
 #include "ui/seating/WSEAT.h"
 
 #include "model/Lines.h"
+#include "plan/SeatingOptimiser.h"
+#include "plan/WishTexts.h"
 #include "platform/BusyCursor.h"
 #include "platform/Cp1252.h"
 #include "platform/Look.h"
-#include "seating/SeatingMoves.h"
 
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <set>
 
 namespace corv {
@@ -42,18 +46,28 @@ QString plural(int n, const char *one, const char *many)
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
 }
 
+QString nameOf(const std::string &line)
+{
+    return fromCp1252(trimmed(guestName(line)));
+}
+
+// How long the seating may take before it shows its progress.
+constexpr int kQuietMs = 300;
+
 } // namespace
 
-WSEAT::WSEAT(GuestList &list, Applier apply, QWidget *parent) : QDialog(parent), list_(list), apply_(std::move(apply))
+WSEAT::WSEAT(GuestList &list, Applier apply, QWidget *parent, const TablePlan *plan, SeatingMode mode)
+    : QDialog(parent), list_(list), apply_(std::move(apply)), plan_(plan), mode_(mode)
 {
     setObjectName(QStringLiteral("WSEAT"));
     // It grows, so a long plan shows more of its lines at once.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
-    setWindowTitle(QStringLiteral("Seat Guests Without a Table"));
+    setWindowTitle(mode_ == SeatingMode::Everyone ? QStringLiteral("Re-seat Everyone")
+                                                  : QStringLiteral("Seat Guests Without a Table"));
     setFont(dialogFont());
     setBackground(this, kLightGrey);
     if (!apply_)
-        apply_ = [this](const SeatingPlan &plan) { applySeatingPlan(list_, plan); };
+        apply_ = [this](const WishSeating &seating) { applyWishSeating(list_, seating); };
     buildControls();
     replan();
 }
@@ -61,6 +75,8 @@ WSEAT::WSEAT(GuestList &list, Applier apply, QWidget *parent) : QDialog(parent),
 void WSEAT::buildControls()
 {
     seats_ = spinBox(this, "sSeats", 1, kTableCapacity, 10);
+    seats_->setToolTip(QStringLiteral("The seats of a table the table plan does not place; "
+                                      "a table of the plan has its own."));
     first_ = spinBox(this, "sFirst", 1, kMaxTable, 1);
     last_ = spinBox(this, "sLast", 1, kMaxTable, kMaxTable);
 
@@ -109,58 +125,117 @@ void WSEAT::buildControls()
     seats_->setFocus();
 }
 
+// Runs the optimiser; past a moment it shows its progress with a Cancel button.
+// False when it was cancelled.
+bool WSEAT::optimise()
+{
+    BusyCursor busy;
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProgressDialog> progress;
+    SeatingOptions options;
+    options.progress = [&](double done) {
+        if (!progress && clock.elapsed() >= kQuietMs) {
+            progress = std::make_unique<QProgressDialog>(QStringLiteral("Finding the best seating\u2026"),
+                                                         QStringLiteral("&Stop"), 0, 1000, this);
+            progress->setObjectName(QStringLiteral("sProgress"));
+            progress->setWindowTitle(windowTitle());
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(0);
+        }
+        if (progress) {
+            progress->setValue(int(done * 1000));
+            if (progress->wasCanceled())
+                return false;
+        }
+        return true;
+    };
+    takeOutcome(seating_, optimiseSeating(seating_.problem, options));
+    return !seating_.outcome.cancelled;
+}
+
 void WSEAT::replan()
 {
     const int first = first_->value();
     const int last = last_->value();
+    seating_ = {};
     if (first > last) {
-        plan_ = {};
         planText_->clear();
         summary_->setText(QStringLiteral("The first table must not be higher than the last."));
         applyButton_->setEnabled(false);
         return;
     }
-    plan_ = planSeating(list_.state(), SeatingRequest{seats_->value(), first, last});
+    seating_ = prepareWishSeating(list_, plan_, WishSeatingRequest{mode_, seats_->value(), first, last});
+    if (!optimise()) {
+        planText_->clear();
+        summary_->setText(QStringLiteral("The seating was stopped before it was done; nothing will change."));
+        applyButton_->setEnabled(false);
+        return;
+    }
 
     QStringList lines;
     std::set<int> tables;
-    for (const SeatingPlacement &p : plan_.placements) {
-        lines << QStringLiteral("Table %1  %2").arg(p.table, 2).arg(fromCp1252(trimmed(guestName(p.line))));
-        tables.insert(p.table);
+    int seated = 0;
+    for (const SeatingMove &move : seating_.moves) {
+        if (move.to == 0)
+            continue;
+        QString line = QStringLiteral("Table %1  %2").arg(move.to, 2).arg(nameOf(move.line));
+        if (move.from != 0)
+            line += QStringLiteral("  (from table %1)").arg(move.from);
+        lines << line;
+        tables.insert(move.to);
+        ++seated;
     }
-    if (!plan_.unseated.empty()) {
+    if (!seating_.unseated.empty()) {
         if (!lines.isEmpty())
             lines << QString();
         lines << QStringLiteral("Left without a table:");
-        for (int position : plan_.unseated)
-            lines << QStringLiteral("          ") + fromCp1252(trimmed(guestName(list_.guests()[size_t(position)])));
+        for (int position : seating_.unseated) {
+            const std::string &line = seating_.lines[size_t(position)];
+            QString text = QStringLiteral("          ") + nameOf(line);
+            if (guestTable(line) != 0)
+                text += QStringLiteral("  (from table %1)").arg(guestTable(line));
+            lines << text;
+        }
+    }
+    if (!seating_.outcome.broken.empty()) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QStringLiteral("Wishes not met:");
+        for (const BrokenWish &wish : seating_.outcome.broken)
+            lines << fromCp1252(brokenWishText(seating_.wishes, wish, seating_.numbers));
     }
     planText_->setPlainText(lines.join(QLatin1Char('\n')));
 
-    const int seated = int(plan_.placements.size());
-    const int left = int(plan_.unseated.size());
+    const int left = int(seating_.unseated.size());
+    const int moving = int(seating_.moves.size());
+    const int broken = int(seating_.outcome.broken.size());
     QString summary;
-    if (seated == 0 && left == 0)
+    if (mode_ == SeatingMode::Unseated && seated == 0 && left == 0)
         summary = QStringLiteral("Every guest already has a table.");
-    else if (seated == 0)
+    else if (mode_ == SeatingMode::Everyone && moving == 0)
+        summary = QStringLiteral("Nobody needs to move.");
+    else if (seated == 0 && left > 0 && mode_ == SeatingMode::Unseated)
         summary = QStringLiteral("No table in the range has a free seat: %1 stay without a table.")
                       .arg(plural(left, "guest", "guests"));
-    else
+    else if (seated > 0)
         summary = QStringLiteral("%1 go to %2.")
                       .arg(plural(seated, "guest", "guests"), plural(int(tables.size()), "table", "tables"));
-    if (seated > 0 && left > 0)
+    if (left > 0 && !(seated == 0 && mode_ == SeatingMode::Unseated))
         summary += QStringLiteral(" %1 without a table.").arg(plural(left, "guest stays", "guests stay"));
-    summary_->setText(summary);
-    applyButton_->setEnabled(seated > 0);
+    if (broken > 0)
+        summary += QStringLiteral(" %1 cannot be met.").arg(plural(broken, "wish", "wishes"));
+    summary_->setText(summary.trimmed());
+    applyButton_->setEnabled(moving > 0);
 }
 
 void WSEAT::applyPlan()
 {
-    if (plan_.placements.empty())
+    if (seating_.moves.empty())
         return;
     {
         BusyCursor busy;
-        apply_(plan_);
+        apply_(seating_);
     }
     accept();
 }

@@ -1,9 +1,12 @@
-// The seating dialog: seats a table and the table range, the plan it gives shown
-// before anything changes, and Apply to carry it out in one step.
+// The seating dialog: Seat Guests Without a Table, or Re-seat Everyone. It
+// takes the seats of a new table and the table range, shows the plan the
+// optimiser makes by the seating wishes (who goes where, who stays without a
+// table, each wish it cannot meet and why) before anything changes, and Apply
+// carries it out as one step.
 #pragma once
 
 #include "model/GuestList.h"
-#include "seating/SeatingPlan.h"
+#include "plan/WishSeating.h"
 
 #include <QDialog>
 
@@ -16,23 +19,30 @@ class QSpinBox;
 
 namespace corv {
 
+class TablePlan;
+
 class WSEAT : public QDialog {
     Q_OBJECT
 public:
-    // apply carries out a plan on the list; by default applySeatingPlan.
-    using Applier = std::function<void(const SeatingPlan &)>;
-    WSEAT(GuestList &list, Applier apply, QWidget *parent = nullptr);
+    // apply carries out a seating on the list; by default applyWishSeating. plan
+    // gives the tables' seats and the wishes; without one there are none.
+    using Applier = std::function<void(const WishSeating &)>;
+    WSEAT(GuestList &list, Applier apply, QWidget *parent = nullptr, const TablePlan *plan = nullptr,
+          SeatingMode mode = SeatingMode::Unseated);
 
-    const SeatingPlan &plan() const { return plan_; }
+    const WishSeating &seating() const { return seating_; }
 
 private:
     void buildControls();
     void replan();
     void applyPlan();
+    bool optimise();
 
     GuestList &list_;
     Applier apply_;
-    SeatingPlan plan_;
+    const TablePlan *plan_;
+    SeatingMode mode_;
+    WishSeating seating_;
 
     QSpinBox *seats_ = nullptr;
     QSpinBox *first_ = nullptr;
