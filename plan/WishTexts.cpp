@@ -2,6 +2,8 @@
 
 #include "model/Lines.h"
 
+#include <algorithm>
+
 namespace corv {
 
 namespace {
@@ -60,6 +62,7 @@ std::string brokenWishText(const PlanWishes &wishes, const BrokenWish &wish, con
     for (int t : wish.tables)
         if (size_t(t) < numbers.size())
             tables.push_back(numbers[size_t(t)]);
+    std::sort(tables.begin(), tables.end());
     const bool party = wish.kind == BrokenWish::Kind::Party;
     std::string who;
     if (party && size_t(wish.wish) < wishes.parties.size())

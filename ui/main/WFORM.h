@@ -64,11 +64,12 @@ public:
     struct Commands {
         std::function<void()> newList, open, save, importGuests, exportLists, find, report, help, about;
         std::function<void()> seatUnseated; // Seating > Seat Guests Without a Table
-        std::function<void()> reseatEveryone; // Seating > Re-seat Everyone
         std::function<void()> tablePlan;    // Seating > Table Plan
         std::function<bool()> quit;         // true when the program is to end
         std::function<bool()> mayClose;     // asked when the window is closed
         std::function<void(const QString &)> openRecent;
+        // Seating > Re-seat Everyone
+        std::function<void()> reseatEveryone;
         // A file dropped on the window: a list to open, a file to import.
         std::function<void(const QString &)> openDropped, importDropped;
     };

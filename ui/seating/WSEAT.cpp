@@ -51,9 +51,6 @@ QString nameOf(const std::string &line)
     return fromCp1252(trimmed(guestName(line)));
 }
 
-// How long the seating may take before it shows its progress.
-constexpr int kQuietMs = 300;
-
 } // namespace
 
 WSEAT::WSEAT(GuestList &list, Applier apply, QWidget *parent, const TablePlan *plan, SeatingMode mode)
@@ -135,7 +132,7 @@ bool WSEAT::optimise()
     std::unique_ptr<QProgressDialog> progress;
     SeatingOptions options;
     options.progress = [&](double done) {
-        if (!progress && clock.elapsed() >= kQuietMs) {
+        if (!progress && clock.elapsed() >= quietMs_) {
             progress = std::make_unique<QProgressDialog>(QStringLiteral("Finding the best seating\u2026"),
                                                          QStringLiteral("&Stop"), 0, 1000, this);
             progress->setObjectName(QStringLiteral("sProgress"));
@@ -219,8 +216,8 @@ void WSEAT::replan()
         summary = QStringLiteral("No table in the range has a free seat: %1 stay without a table.")
                       .arg(plural(left, "guest", "guests"));
     else if (seated > 0)
-        summary = QStringLiteral("%1 go to %2.")
-                      .arg(plural(seated, "guest", "guests"), plural(int(tables.size()), "table", "tables"));
+        summary = QStringLiteral("%1 to %2.")
+                      .arg(plural(seated, "guest goes", "guests go"), plural(int(tables.size()), "table", "tables"));
     if (left > 0 && !(seated == 0 && mode_ == SeatingMode::Unseated))
         summary += QStringLiteral(" %1 without a table.").arg(plural(left, "guest stays", "guests stay"));
     if (broken > 0)

@@ -31,6 +31,8 @@ public:
           SeatingMode mode = SeatingMode::Unseated);
 
     const WishSeating &seating() const { return seating_; }
+    // How long a seating may take before its progress shows (300 ms); for tests.
+    void setQuietTime(int ms) { quietMs_ = ms; }
 
 private:
     void buildControls();
@@ -43,6 +45,7 @@ private:
     const TablePlan *plan_;
     SeatingMode mode_;
     WishSeating seating_;
+    int quietMs_ = 300;
 
     QSpinBox *seats_ = nullptr;
     QSpinBox *first_ = nullptr;
