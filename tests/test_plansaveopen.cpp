@@ -76,6 +76,7 @@ private slots:
     void badPlanFileGivesOneMessageAndTheDefaultLayout();
     void namesNotOnTheListAreDroppedWithANote();
     void newListGivesAnEmptyPlan();
+    void planChangesAreAskedAboutBeforeQuitting();
 };
 
 void TestPlanSaveOpen::saveWritesBothAndOpenReadsBoth()
@@ -243,6 +244,28 @@ void TestPlanSaveOpen::newListGivesAnEmptyPlan()
     d.files.newList();
     QVERIFY(!d.plan.hasState());
     QVERIFY(d.plan.shownTables().empty());
+}
+
+void TestPlanSaveOpen::planChangesAreAskedAboutBeforeQuitting()
+{
+    QTemporaryDir dir;
+    Desk d;
+    d.fill();
+    d.saveAs(dir.filePath("party.LST"));
+    QVERIFY(d.files.quit());
+    QVERIFY(d.messages.asked().isEmpty());
+
+    QVERIFY(d.plan.moveTable(7, 2000, 100));
+    d.messages.script({MsgAnswer::No});
+    QVERIFY(d.files.quit());
+    QCOMPARE(d.messages.asked().size(), 1);
+    QCOMPARE(d.messages.asked()[0].text, QStringLiteral("Data Has Changed, Save Before Exit"));
+
+    // Taken back to what the files hold, there is nothing to ask.
+    d.messages.clear();
+    d.history.undo();
+    QVERIFY(d.files.quit());
+    QVERIFY(d.messages.asked().isEmpty());
 }
 
 QTEST_MAIN(TestPlanSaveOpen)
