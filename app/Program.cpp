@@ -286,6 +286,7 @@ void Program::loadMainWindow()
     QObject::connect(recent_.get(), &RecentLists::changed, window_.get(),
                      [this] { window_->setRecentLists(recent_->paths()); });
     csv_ = std::make_unique<CsvCommands>(list_, services_, window_.get());
+    csv_->setPlan(&plan_);
     place_ = new WindowPlaceKeeper(window_.get(), RecentLists::defaultSettingsFile(), QStringLiteral("MainWindow"));
     RecoveryKeeper::Hooks hooks;
     hooks.listPath = [this] { return files_->listPath(); };

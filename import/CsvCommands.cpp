@@ -6,6 +6,7 @@
 #include "import/WIMPORT.h"
 #include "listfile/ListFileSaver.h"
 #include "model/GuestList.h"
+#include "plan/TablePlan.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
@@ -68,7 +69,10 @@ void CsvCommands::importFrom(const QString &path, const QString &bareName)
     if (dialog.exec() != QDialog::Accepted)
         return;
     BusyCursor applying;
-    applyImport(list_, dialog.takePlan());
+    if (plan_)
+        applyImport(*plan_, dialog.takePlan());
+    else
+        applyImport(list_, dialog.takePlan());
 }
 
 void CsvCommands::exportLists()
@@ -80,7 +84,7 @@ void CsvCommands::exportLists()
         return;
     std::optional<BusyCursor> busy(std::in_place);
     ListFileSaver saver;
-    if (!saver.saveBytes(choice.path, corv::exportLists(list_.state()))) {
+    if (!saver.saveBytes(choice.path, corv::exportLists(list_.state(), plan_ ? &plan_->wishes() : nullptr))) {
         busy.reset();
         showError(
             QStringLiteral("Cannot Save '%1'\n%2").arg(QDir::toNativeSeparators(choice.path), saver.errorString()));

@@ -11,10 +11,14 @@ namespace corv {
 struct Services;
 
 class GuestList;
+class TablePlan;
 
 class CsvCommands {
 public:
     CsvCommands(GuestList &list, Services &services, QWidget *parent);
+    // The table plan of the list: an import's parties join its wishes, and the
+    // export writes them. Without one, parties are neither made nor written.
+    void setPlan(TablePlan *plan) { plan_ = plan; }
 
     // Choose a CSV file, check it in the import dialog, and on Import add every
     // accepted row as one change. A file that cannot be read changes nothing.
@@ -31,6 +35,7 @@ private:
     GuestList &list_;
     QWidget *parent_;
     Services &services_;
+    TablePlan *plan_ = nullptr;
 };
 
 } // namespace corv

@@ -21,7 +21,7 @@ std::string headerKey(std::string_view text)
     return key;
 }
 
-enum class Role { None, Name, First, Last, Meal, Table, List };
+enum class Role { None, Name, First, Last, Meal, Table, List, Party };
 
 Role roleOf(std::string_view field)
 {
@@ -29,7 +29,7 @@ Role roleOf(std::string_view field)
         const char *key;
         Role role;
     };
-    static constexpr std::array<Word, 24> words{{
+    static constexpr std::array<Word, 27> words{{
         {"name", Role::Name},         {"fullname", Role::Name},       {"guest", Role::Name},
         {"guestname", Role::Name},    {"names", Role::Name},          {"firstname", Role::First},
         {"first", Role::First},       {"givenname", Role::First},     {"forename", Role::First},
@@ -38,6 +38,7 @@ Role roleOf(std::string_view field)
         {"mealchoice", Role::Meal},   {"dish", Role::Meal},           {"table", Role::Table},
         {"tablenumber", Role::Table}, {"tableno", Role::Table},       {"list", Role::List},
         {"type", Role::List},         {"guestorreserve", Role::List}, {"status", Role::List},
+        {"party", Role::Party},       {"group", Role::Party},         {"household", Role::Party},
     }};
     const std::string key = headerKey(field);
     for (const Word &w : words) {
@@ -81,6 +82,10 @@ ImportColumns guessColumns(const CsvTable &table)
         case Role::List:
             if (c.list == ImportColumns::kNone)
                 c.list = col;
+            break;
+        case Role::Party:
+            if (c.party == ImportColumns::kNone)
+                c.party = col;
             break;
         case Role::None:
             continue;

@@ -13,15 +13,17 @@ struct ImportColumns {
     bool lastNameFirst = false;
     int meal = kNone;
     int table = kNone;
-    int list = kNone; // guest, reserve or meal
+    int list = kNone;  // guest, reserve or meal
+    int party = kNone; // rows sharing a value sit at one table; only ever found by its header
     bool headerRow = false;
 
     bool hasName() const { return name != kNone || firstName != kNone || lastName != kNone; }
 };
 
 // The first row is taken for a header when one of its fields names a column
-// ("Name", "First Name", "Meal", "Table", "List"...); the columns are then matched
-// by their headers. Otherwise the columns are taken as name, meal, table, list.
+// ("Name", "First Name", "Meal", "Table", "List", "Party"...); the columns are then
+// matched by their headers. Otherwise the columns are taken as name, meal, table,
+// list, and there is no party column.
 ImportColumns guessColumns(const CsvTable &table);
 
 } // namespace corv

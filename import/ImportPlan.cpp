@@ -196,7 +196,16 @@ public:
         planRow(row);
     }
 
-    ImportPlan take() { return std::move(plan_); }
+    ImportPlan take()
+    {
+        for (auto &party : partyRows_) {
+            if (party.size() >= 2)
+                plan_.parties.push_back(std::move(party));
+        }
+        partyRows_.clear();
+        partyOf_.clear();
+        return std::move(plan_);
+    }
 
 private:
     struct Meal {
@@ -319,6 +328,24 @@ private:
 
     void refuse(const CsvRow &row, const char *message) { note(row, message, true); }
 
+    // An accepted row with a party value joins the rows before it with the same
+    // value (blanks around it dropped, letters of either case alike).
+    void joinParty(const CsvRow &row, std::string_view name)
+    {
+        const std::string_view value = field(row, columns_.party);
+        if (value.empty())
+            return;
+        std::string key(value);
+        for (char &c : key) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        const auto [at, added] = partyOf_.emplace(std::move(key), partyRows_.size());
+        if (added)
+            partyRows_.emplace_back();
+        partyRows_[at->second].emplace_back(name);
+    }
+
     void planRow(const CsvRow &row)
     {
         using namespace entrytext;
@@ -399,6 +426,8 @@ private:
             writeGuestLine(plan_.guests.append(size_t(kGuestLineWidth)), name,
                            meal ? std::string_view(meal->name) : std::string_view(), table);
         }
+        if (columns_.party != ImportColumns::kNone)
+            joinParty(row, name);
         if (!changes.empty())
             ++plan_.changedCount;
         for (std::string &change : changes)
@@ -448,12 +477,22 @@ private:
     std::array<int, 64> mealSlots_;               // by a meal text's packed words: its place in mealTexts_, or -1
     std::unordered_map<std::string, Meal> meals_; // by comparison key
     std::array<int, kMaxTable + 1> seated_{};
+    std::vector<std::vector<std::string>> partyRows_; // the names of each party value, in order met
+    std::unordered_map<std::string, size_t> partyOf_; // a party value's key: its place in partyRows_
     int guests_ = 0;
     int reserves_ = 0;
     int mealsOnOffer_ = 0;
 };
 
 } // namespace
+
+size_t ImportPlan::guestsInParties() const
+{
+    size_t n = 0;
+    for (const auto &party : parties)
+        n += party.size();
+    return n;
+}
 
 ImportPlan planImport(const GuestList &list, const CsvTable &table, const ImportColumns &columns, char separator,
                       const ImportProgress &progress)

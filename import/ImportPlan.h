@@ -29,6 +29,10 @@ struct ImportPlan {
     std::vector<std::string> reserves;
     std::vector<std::string> newMeals; // meals not on offer yet, in the order first named
     std::vector<ImportNote> notes;     // refused and changed rows, in file order
+    // The accepted rows that share a party value (guests and reserve names, as the
+    // list will hold them), each party in the order its first row came; a value
+    // only one accepted row has makes no party.
+    std::vector<std::vector<std::string>> parties;
     int refusedCount = 0;
     int changedCount = 0;
     int mealRows = 0; // rows that put a meal on offer, accepted
@@ -37,6 +41,7 @@ struct ImportPlan {
     bool cancelled = false;
 
     bool empty() const { return guests.empty() && reserves.empty() && newMeals.empty(); }
+    size_t guestsInParties() const;
 };
 
 // Plans the import of the table's rows with the given columns. Neither the list

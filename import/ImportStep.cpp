@@ -6,6 +6,7 @@
 #include "import/ImportPlan.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
+#include "plan/TablePlan.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -148,6 +149,24 @@ void applyImport(GuestList &list, ImportPlan &&plan)
 void applyImport(GuestList &list, const ImportPlan &plan)
 {
     applyImport(list, ImportPlan(plan));
+}
+
+void applyImport(TablePlan &tablePlan, ImportPlan &&plan)
+{
+    GuestList &list = tablePlan.list();
+    if (plan.empty())
+        return;
+    std::vector<std::vector<std::string>> parties = std::move(plan.parties);
+    const int added = int(plan.guests.size() + plan.reserves.size());
+    // The outer step names the whole: undo takes guests and parties back together.
+    StepGuard step(list.history(), stepname::importGuests(added));
+    applyImport(list, std::move(plan));
+    if (parties.empty())
+        return;
+    PlanWishes wishes = tablePlan.wishes();
+    for (auto &party : parties)
+        wishes.parties.push_back(std::move(party));
+    tablePlan.setWishes(std::move(wishes), stepname::importGuests(added));
 }
 
 } // namespace corv

@@ -4,6 +4,7 @@
 namespace corv {
 
 class GuestList;
+class TablePlan;
 struct ImportPlan;
 
 // The new meals, guests and reserve names join the list's lines and the list's
@@ -13,5 +14,9 @@ struct ImportPlan;
 void applyImport(GuestList &list, ImportPlan &&plan);
 // The same, the plan kept: its lines are copied.
 void applyImport(GuestList &list, const ImportPlan &plan);
+// The same for the table plan's list, and the plan's parties join the seating
+// wishes in the same step. The parties already there stay as they are: the
+// imported names are new to both lists, so none of them was in a party.
+void applyImport(TablePlan &tablePlan, ImportPlan &&plan);
 
 } // namespace corv

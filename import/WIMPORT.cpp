@@ -123,6 +123,7 @@ void WIMPORT::buildControls(const QString &fileName)
     meal_ = picker(this, "iMeal");
     table_ = picker(this, "iTable");
     listColumn_ = picker(this, "iList");
+    party_ = picker(this, "iParty");
     struct Pick {
         const char *label;
         QComboBox *box;
@@ -136,6 +137,7 @@ void WIMPORT::buildControls(const QString &fileName)
         {"&Meal:", meal_, 1, 0},
         {"&Table:", table_, 1, 2},
         {"&Which list:", listColumn_, 1, 4},
+        {"Part&y:", party_, 1, 6},
     };
     for (const Pick &p : picks) {
         auto *label = new QLabel(QString::fromLatin1(p.label), this);
@@ -205,7 +207,7 @@ void WIMPORT::buildControls(const QString &fileName)
         fillPreview();
         makePlan();
     });
-    for (QComboBox *box : {name_, first_, last_, order_, meal_, table_, listColumn_}) {
+    for (QComboBox *box : {name_, first_, last_, order_, meal_, table_, listColumn_, party_}) {
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
             if (filling_)
                 return;
@@ -281,6 +283,7 @@ void WIMPORT::fillColumnPickers()
     fill(meal_, QStringLiteral("(none)"), columns_.meal);
     fill(table_, QStringLiteral("(none)"), columns_.table);
     fill(listColumn_, QStringLiteral("(all guests)"), columns_.list);
+    fill(party_, QStringLiteral("(none)"), columns_.party);
     selectColumn(order_, columns_.lastNameFirst ? 1 : 0);
     const bool parts = columns_.name == ImportColumns::kNone;
     first_->setEnabled(parts);
@@ -335,6 +338,7 @@ void WIMPORT::takeColumns()
     columns_.meal = chosenColumn(meal_);
     columns_.table = chosenColumn(table_);
     columns_.list = chosenColumn(listColumn_);
+    columns_.party = chosenColumn(party_);
     const bool parts = columns_.name == ImportColumns::kNone;
     first_->setEnabled(parts);
     last_->setEnabled(parts);
@@ -370,6 +374,10 @@ QString WIMPORT::planText() const
             meals << q(m);
         text += QStringLiteral(" New meals: %1.").arg(meals.join(QStringLiteral(", ")));
     }
+    if (!plan_.parties.empty())
+        text += QStringLiteral(" %1 of %2 will sit together.")
+                    .arg(plural(int(plan_.parties.size()), "party", "parties"),
+                         plural(int(plan_.guestsInParties()), "name", "names"));
     text += QStringLiteral(" %1 of %2 refused, %3 changed.")
                 .arg(plural(plan_.refusedCount, "row", "rows"))
                 .arg(plan_.dataRows)

@@ -73,6 +73,7 @@ private:
     QComboBox *meal_ = nullptr;
     QComboBox *table_ = nullptr;
     QComboBox *listColumn_ = nullptr;
+    QComboBox *party_ = nullptr;
     QTableWidget *preview_ = nullptr;
     QLabel *planLabel_ = nullptr;
     QTableWidget *notes_ = nullptr;

@@ -5,9 +5,11 @@
 #include "import/CsvReader.h"
 #include "import/ListExport.h"
 #include "import/WIMPORT.h"
+#include "model/EditHistory.h"
 #include "model/EditState.h"
 #include "model/GuestList.h"
 #include "model/Lines.h"
+#include "plan/TablePlan.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
@@ -83,6 +85,7 @@ private slots:
     void cleanup();
     void importThroughTheDialog();
     void cancelChangesNothing();
+    void partiesThroughTheDialog();
     void filesThatCannotBeImported_data();
     void filesThatCannotBeImported();
     void separatorAndHeaderCanBeChanged();
@@ -164,6 +167,52 @@ void TestCsvCommands::cancelChangesNothing()
     QCOMPARE(list.guestCount(), 0);
     QCOMPARE(list.mealsOnOffer(), 1);
     QVERIFY(!list.dataChanged());
+}
+
+// The Party column picked from its header, the parties named in the plan, made
+// with the import as one step, and written back by the export.
+void TestCsvCommands::partiesThroughTheDialog()
+{
+    GuestList list;
+    EditHistory history(list);
+    TablePlan plan(list);
+    const QString in = dir_.filePath(QStringLiteral("parties.csv"));
+    QVERIFY(writeFile(in, "Name,Meal,Household\nAnn Lee,Fish,Lee\nBo Wu,,Wu\nAl Lee,,Lee\nBea Wu,,wu\nAl,,Lee\n"
+                          "Cy Wu,,Wu\nEd Orr,,Orr\n"));
+    CsvCommands commands(list, services_, &parent_);
+    commands.setPlan(&plan);
+    ScriptedFileDialog files(services_);
+    const QString out = dir_.filePath(QStringLiteral("out.csv"));
+    files.script({in, out});
+    ScriptedMessages messages(services_);
+
+    QString planText, partyColumn;
+    whenModal<WIMPORT>([&](WIMPORT *d) {
+        planText = child<QLabel>(d, "iPlan")->text();
+        partyColumn = child<QComboBox>(d, "iParty")->currentText();
+        QTest::mouseClick(child<QPushButton>(d, "iImport"), Qt::LeftButton);
+    });
+    commands.importGuests();
+    QCOMPARE(partyColumn, QStringLiteral("Column 3: Household"));
+    QCOMPARE(planText, QStringLiteral("Import will add 6 guests, 0 reserve names and 1 new meal. New meals: Fish. "
+                                      "2 parties of 5 names will sit together. 1 row of 7 refused, 0 changed."));
+    QCOMPARE(plan.wishes().parties,
+             (std::vector<std::vector<std::string>>{{"Ann Lee", "Al Lee"}, {"Bo Wu", "Bea Wu", "Cy Wu"}}));
+
+    commands.exportLists();
+    QCOMPARE(readFile(out), QByteArray("\xEF\xBB\xBF\"Name\",\"Meal\",\"Table\",\"List\",\"Party\"\r\n"
+                                       "\"Al Lee\",\"\",\"\",\"Guest\",\"1\"\r\n"
+                                       "\"Ann Lee\",\"Fish\",\"\",\"Guest\",\"1\"\r\n"
+                                       "\"Bea Wu\",\"\",\"\",\"Guest\",\"2\"\r\n"
+                                       "\"Bo Wu\",\"\",\"\",\"Guest\",\"2\"\r\n"
+                                       "\"Cy Wu\",\"\",\"\",\"Guest\",\"2\"\r\n"
+                                       "\"Ed Orr\",\"\",\"\",\"Guest\",\"\"\r\n"));
+    QVERIFY(messages.asked().isEmpty());
+
+    QCOMPARE(QString::fromStdString(history.undoName()), QStringLiteral("Import 6 Guests"));
+    history.undo();
+    QCOMPARE(list.guestCount(), 0);
+    QVERIFY(plan.wishes().empty());
 }
 
 void TestCsvCommands::filesThatCannotBeImported_data()
@@ -357,9 +406,9 @@ void TestCsvCommands::exportWritesTheLists()
     commands.exportLists();
     QCOMPARE(files.kinds(), QStringList{"ExportCsv"});
     QVERIFY(messages.asked().isEmpty());
-    QCOMPARE(readFile(out), QByteArray("\xEF\xBB\xBF\"Name\",\"Meal\",\"Table\",\"List\"\r\n"
-                                       "\"Ann Lee\",\"Fish\",\"3\",\"Guest\"\r\n"
-                                       "\"Bo Wu\",\"\",\"\",\"Reserve\"\r\n"));
+    QCOMPARE(readFile(out), QByteArray("\xEF\xBB\xBF\"Name\",\"Meal\",\"Table\",\"List\",\"Party\"\r\n"
+                                       "\"Ann Lee\",\"Fish\",\"3\",\"Guest\",\"\"\r\n"
+                                       "\"Bo Wu\",\"\",\"\",\"Reserve\",\"\"\r\n"));
 }
 
 void TestCsvCommands::exportFails()

@@ -85,6 +85,12 @@ QStringList wholePlan(const ImportPlan &plan)
         out << "r " + q(r);
     for (const std::string &m : plan.newMeals)
         out << "m " + q(m);
+    for (const auto &party : plan.parties) {
+        QStringList names;
+        for (const std::string &name : party)
+            names << q(name);
+        out << "p " + names.join(u'+');
+    }
     for (const ImportNote &n : plan.notes) {
         QStringList fields;
         for (const std::string &f : n.fields)
@@ -858,10 +864,10 @@ void TestCsvImport::exportImportRoundTrip()
     list.addReserve("Res,Two");
 
     const std::string csv = exportLists(list.state());
-    QVERIFY(csv.rfind("\xEF\xBB\xBF\"Name\",\"Meal\",\"Table\",\"List\"\r\n", 0) == 0);
-    QVERIFY(csv.find("\"Mary Ann,Smith\",\"Fish\",\"12\",\"Guest\"\r\n") != std::string::npos);
+    QVERIFY(csv.rfind("\xEF\xBB\xBF\"Name\",\"Meal\",\"Table\",\"List\",\"Party\"\r\n", 0) == 0);
+    QVERIFY(csv.find("\"Mary Ann,Smith\",\"Fish\",\"12\",\"Guest\",\"\"\r\n") != std::string::npos);
     // A meal a spreadsheet would take for a formula is kept text.
-    QVERIFY(csv.find("\"Plain Eater\",\"'-Plain-\",\"\",\"Guest\"\r\n") != std::string::npos);
+    QVERIFY(csv.find("\"Plain Eater\",\"'-Plain-\",\"\",\"Guest\",\"\"\r\n") != std::string::npos);
 
     GuestList again;
     const Imported got = importInto(again, csv);
