@@ -6,9 +6,11 @@
 #include "model/Lines.h"
 #include "plan/SeatingOptimiser.h"
 #include "plan/TablePlan.h"
+#include "plan/WishEdits.h"
 #include "plan/WishSeating.h"
 #include "plan/WishTexts.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace corv;
@@ -108,6 +110,8 @@ private slots:
     void fullTablesTradeGuests();
     void brokenWishTexts_data();
     void brokenWishTexts();
+    void wishEdits_data();
+    void wishEdits();
 };
 
 void TestWishSeating::tablesUsed_data()
@@ -279,6 +283,94 @@ void TestWishSeating::brokenWishTexts()
     wish.guests = kind == 0 ? 3 : 2;
     wish.tables = kind == 0 ? std::vector<int>{0, 1} : std::vector<int>{0};
     QCOMPARE(q(brokenWishText(wishes, wish, {3, 7})), text);
+}
+
+namespace {
+
+// "Ann,Bob;Cy,Di | Ann-Cy" as parties and apart pairs.
+PlanWishes wishesFrom(const QString &text)
+{
+    PlanWishes w;
+    const QString parties = text.section(u'|', 0, 0).trimmed(), apart = text.section(u'|', 1, 1).trimmed();
+    for (const QString &p : parties.split(u';', Qt::SkipEmptyParts)) {
+        std::vector<std::string> names;
+        for (const QString &n : p.split(u','))
+            names.push_back(n.toStdString());
+        w.parties.push_back(names);
+    }
+    for (const QString &a : apart.split(u';', Qt::SkipEmptyParts))
+        w.apart.push_back({a.section(u'-', 0, 0).toStdString(), a.section(u'-', 1, 1).toStdString()});
+    return w;
+}
+
+QString textOf(const PlanWishes &w)
+{
+    QStringList parties, apart;
+    for (const auto &p : w.parties) {
+        QStringList names;
+        for (const auto &n : p)
+            names << q(n);
+        parties << names.join(u',');
+    }
+    for (const auto &a : w.apart)
+        apart << q(a[0]) + u'-' + q(a[1]);
+    return parties.join(u';') + QStringLiteral(" | ") + apart.join(u';');
+}
+
+} // namespace
+
+void TestWishSeating::wishEdits_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("edit"); // "together Ann,Cy", "apart Ann-Cy", "leave Ann", "unapart Ann-Cy"
+    QTest::addColumn<QString>("after");
+    QTest::newRow("a new party") << " | "
+                                 << "together Ann,Bob"
+                                 << "Ann,Bob | ";
+    QTest::newRow("joining a party") << "Ann,Bob | "
+                                     << "together Cy,bob"
+                                     << "Ann,Bob,Cy | ";
+    QTest::newRow("two parties become one") << "Ann,Bob;Cy,Di;Ed,Fay | "
+                                            << "together Di,Ann"
+                                            << "Ann,Bob,Cy,Di;Ed,Fay | ";
+    QTest::newRow("one guest is no party") << " | "
+                                           << "together Ann,ann"
+                                           << " | ";
+    QTest::newRow("a pair once") << " | Ann-Bob"
+                                 << "apart Bob-ANN"
+                                 << " | Ann-Bob";
+    QTest::newRow("nobody apart from himself") << " | "
+                                               << "apart Ann-Ann"
+                                               << " | ";
+    QTest::newRow("leaving a party of three") << "Ann,Bob,Cy | "
+                                              << "leave bob"
+                                              << "Ann,Cy | ";
+    QTest::newRow("leaving a party of two ends it") << "Ann,Bob;Cy,Di | "
+                                                    << "leave Ann"
+                                                    << "Cy,Di | ";
+    QTest::newRow("a pair no longer apart") << " | Ann-Bob;Cy-Di"
+                                            << "unapart Bob-Ann"
+                                            << " | Cy-Di";
+}
+
+void TestWishSeating::wishEdits()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, edit);
+    QFETCH(QString, after);
+    const QString what = edit.section(u' ', 0, 0), who = edit.section(u' ', 1);
+    const std::string a = who.section(QRegularExpression(QStringLiteral("[,-]")), 0, 0).toStdString();
+    const std::string b = who.section(QRegularExpression(QStringLiteral("[,-]")), 1, 1).toStdString();
+    PlanWishes w = wishesFrom(before);
+    if (what == QLatin1String("together"))
+        w = keepTogether(w, {a, b});
+    else if (what == QLatin1String("apart"))
+        w = keepApart(w, a, b);
+    else if (what == QLatin1String("leave"))
+        w = leaveParty(w, a);
+    else
+        w = stopKeepingApart(w, a, b);
+    QCOMPARE(textOf(w), after);
 }
 
 QTEST_APPLESS_MAIN(TestWishSeating)
