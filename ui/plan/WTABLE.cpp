@@ -16,6 +16,8 @@ WTABLE::WTABLE(const PlanTable &table, bool adding, QWidget *parent) : QDialog(p
     setObjectName(QStringLiteral("WTABLE"));
     setWindowTitle(adding ? QStringLiteral("Add Table") : QStringLiteral("Table %1 Properties").arg(table.number));
     auto *form = new QFormLayout(this);
+    // Wide enough for its title on any window manager.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 
     number_ = new QSpinBox(this);
     number_->setObjectName(QStringLiteral("tNumber"));
