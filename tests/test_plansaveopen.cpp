@@ -10,7 +10,9 @@
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +79,7 @@ private slots:
     void namesNotOnTheListAreDroppedWithANote();
     void newListGivesAnEmptyPlan();
     void planChangesAreAskedAboutBeforeQuitting();
+    void aPlanThatCannotBeWrittenLeavesTheListUnsaved();
 };
 
 void TestPlanSaveOpen::saveWritesBothAndOpenReadsBoth()
@@ -266,6 +269,24 @@ void TestPlanSaveOpen::planChangesAreAskedAboutBeforeQuitting()
     d.history.undo();
     QVERIFY(d.files.quit());
     QVERIFY(d.messages.asked().isEmpty());
+}
+
+void TestPlanSaveOpen::aPlanThatCannotBeWrittenLeavesTheListUnsaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("party.LST");
+    // A folder where the plan file should go: no file can replace it.
+    QVERIFY(QDir(dir.path()).mkdir("party.LST.plan"));
+    Desk d;
+    d.fill();
+    QVERIFY(d.plan.moveTable(4, 10, 10));
+    d.saveAs(path);
+    QCOMPARE(d.messages.asked().size(), 1);
+    QVERIFY2(d.messages.asked()[0].text.startsWith("Cannot Save '" + path + ".plan'\n"),
+             qPrintable(d.messages.asked()[0].text));
+    QCOMPARE(d.messages.asked()[0].title, QStringLiteral("ERROR"));
+    QVERIFY(d.list.dataChanged());
+    QVERIFY(QFileInfo(path + ".plan").isDir());
 }
 
 QTEST_MAIN(TestPlanSaveOpen)
