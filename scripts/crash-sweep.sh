@@ -59,6 +59,8 @@ round() {
     local result status=0
     result=$("${env[@]}" "$driver" recover "$dir/log" "$killed" $list 2>"$dir/recover.err") || status=$?
     [[ -n "$result" ]] || result="FAIL the recovering start printed nothing (exit $status): $(tail -c 300 "$dir/recover.err")"
+    # A check that passed in a start that then failed (a sanitizer's finding at exit) is a failure too.
+    [[ $status -eq 0 || $result == FAIL* ]] || result="FAIL (exit $status) $result: $(tail -c 300 "$dir/recover.err")"
     printf 'kill %3d  %5d guests  %s\n' "$n" "$size" "$result" >"$work/result.$n"
     # A failed round is kept for a look (CORV_SWEEP_KEEP names where).
     if [[ $status -ne 0 && -n "${CORV_SWEEP_KEEP:-}" ]]; then
