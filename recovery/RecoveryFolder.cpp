@@ -32,10 +32,12 @@ std::string readCopy(const QString &file, QString &error)
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         error = qt_error_string(errno);
-    else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-        error = QStringLiteral("not a file of this user");
+    else if (!S_ISREG(st.st_mode))
+        error = QStringLiteral("it is not a regular file");
+    else if (st.st_uid != ::geteuid())
+        error = QStringLiteral("it belongs to another user");
     else if (size_t(st.st_size) > recovery::maxCopySize())
-        error = QStringLiteral("too large for a recovery copy");
+        error = QStringLiteral("it is too large for a recovery copy");
     else {
         bytes.resize(size_t(st.st_size));
         size_t done = 0;

@@ -600,6 +600,8 @@ void TestRecovery::unreadableCopiesAreSetAside_data()
     QTest::newRow("empty") << QByteArray() << "it is cut short";
     QTest::newRow("no list in it") << QByteArray::fromStdString(recovery::encode(notAList))
                                    << "the list in it cannot be read";
+    // Never opened for reading: a pipe would keep the start waiting.
+    QTest::newRow("a named pipe") << QByteArray("<fifo>") << "it is not a regular file";
 }
 
 void TestRecovery::unreadableCopiesAreSetAside()
@@ -608,7 +610,10 @@ void TestRecovery::unreadableCopiesAreSetAside()
     QFETCH(QString, reason);
     QVERIFY(QDir().mkpath(stateDir()));
     const QString bad = stateDir() + QStringLiteral("/copy-3-bad.recovery");
-    QVERIFY(writeFile(bad, bytes));
+    if (bytes == "<fifo>")
+        QVERIFY(::mkfifo(QFile::encodeName(bad).constData(), 0600) == 0);
+    else
+        QVERIFY(writeFile(bad, bytes));
     // A good copy beside it is still offered after the report.
     leaveCopy(QStringLiteral("copy-4-good"), copyOf(recoveredState(), QString(), localMs(2027, 1, 1, 8, 0)));
 
@@ -625,7 +630,10 @@ void TestRecovery::unreadableCopiesAreSetAside()
     QCOMPARE(messages.asked()[0].buttons, MsgButtons::Ok);
     QVERIFY(messages.asked()[1].text.startsWith("Unsaved changes to 'untitled' from 01/01/2027 08:00"));
     // Kept as it was for a person to look at, and not reported again.
-    QCOMPARE(readAll(bad + QStringLiteral(".unreadable")), bytes);
+    if (bytes == "<fifo>")
+        QVERIFY(QFileInfo(bad + QStringLiteral(".unreadable")).exists());
+    else
+        QCOMPARE(readAll(bad + QStringLiteral(".unreadable")), bytes);
     QCOMPARE(copies(), QStringList{"copy-4-good.recovery"});
     QVERIFY(!program.list().dataChanged());
     program.mainWindow()->close();
