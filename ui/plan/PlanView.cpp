@@ -7,6 +7,7 @@
 #include "ui/plan/PlanScene.h"
 #include "ui/plan/TableItem.h"
 
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,6 +39,12 @@ PlanView::PlanView(PlanScene *scene, PlanMoves &moves, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     PlanAccessible::install();
     connect(scene_, &PlanScene::currentChanged, this, [this] { PlanAccessible::announceCurrent(this); });
+    connect(scene_, &QGraphicsScene::selectionChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::SelectionWithin);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 qreal PlanView::zoom() const

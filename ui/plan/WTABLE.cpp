@@ -29,7 +29,6 @@ WTABLE::WTABLE(const PlanTable &table, bool adding, QWidget *parent) : QDialog(p
     name_ = new QLineEdit(fromCp1252(table.name), this);
     name_->setObjectName(QStringLiteral("tName"));
     name_->setMaxLength(kPlanNameWidth);
-    name_->setPlaceholderText(QStringLiteral("Top Table"));
     form->addRow(QStringLiteral("N&ame:"), name_);
 
     shape_ = new QComboBox(this);
