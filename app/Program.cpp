@@ -20,6 +20,7 @@
 #include "ui/plan/WPLAN.h"
 #include "ui/seating/ReserveOffer.h"
 #include "ui/seating/WSEAT.h"
+#include "ui/seating/WishMenu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -273,6 +274,8 @@ void Program::loadMainWindow()
     help_.setFile(helpFileFor(QCoreApplication::applicationDirPath()));
     files_ = std::make_unique<FileCommands>(list_, services_, window_.get());
     reserveOffer_ = std::make_unique<ReserveOffer>(*window_);
+    wishMenu_ = std::make_unique<WishMenu>(list_, plan_, window_.get());
+    reserveOffer_->setMenuExtender([this](QMenu &menu, int position) { wishMenu_->extend(menu, position); });
     recent_ = std::make_unique<RecentLists>();
     files_->setRecentLists(recent_.get());
     files_->setPlan(&plan_);

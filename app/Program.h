@@ -24,6 +24,7 @@ namespace corv {
 class CsvCommands;
 class FileCommands;
 class ReserveOffer;
+class WishMenu;
 class FileHandoffServer;
 class RecentLists;
 class RecoveryKeeper;
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<WFORM> window_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<ReserveOffer> reserveOffer_;
+    std::unique_ptr<WishMenu> wishMenu_;
     std::unique_ptr<RecentLists> recent_;
     std::unique_ptr<FileHandoffServer> handoff_;
     QStringList pendingFiles_;

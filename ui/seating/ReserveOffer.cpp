@@ -82,6 +82,7 @@ void ReserveOffer::contextMenu(QPoint position)
     EntryListView *guests = window_.guestView();
     const QModelIndex index = guests->indexAt(position);
     int table = 0;
+    const int row = index.isValid() ? index.row() : -1;
     if (index.isValid()) {
         guests->selectRow(index.row());
         table = guestTable(list_.guests()[size_t(index.row())]);
@@ -93,6 +94,8 @@ void ReserveOffer::contextMenu(QPoint position)
     fill->setObjectName(QStringLiteral("mnuFillSeat"));
     fill->setEnabled(table > 0 && tableHasFreeSeat(list_, table) && list_.reserveCount() > 0 &&
                      list_.guestCount() < kMaxGuests);
+    if (extend_)
+        extend_(menu, row);
     if (menu.exec(guests->viewport()->mapToGlobal(position)) == fill)
         offerSeat(table);
 }

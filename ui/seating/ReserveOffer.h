@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+class QMenu;
+
 namespace corv {
 
 class GuestList;
@@ -30,6 +32,10 @@ public:
     // Offers a free seat at the table to the reserve list, for no meal.
     void offerSeat(int table);
 
+    // Adds more items to the guest list's context menu for the guest at the row (-1: none).
+    using MenuExtender = std::function<void(QMenu &menu, int guestPosition)>;
+    void setMenuExtender(MenuExtender extender) { extend_ = std::move(extender); }
+
 private:
     void ask(int table, const std::string &mealField, const std::string &leaverName);
     void contextMenu(QPoint position);
@@ -37,6 +43,7 @@ private:
     WFORM &window_;
     GuestList &list_;
     Seater seat_;
+    MenuExtender extend_;
 };
 
 } // namespace corv
