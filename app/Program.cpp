@@ -285,6 +285,7 @@ void Program::loadMainWindow()
             names[size_t(t)] = plan_.placed(t) ? plan_.table(t).name : std::string();
         return names;
     };
+    report_.wishes = [this] { return plan_.wishes(); };
     window_->setRecentLists(recent_->paths());
     QObject::connect(recent_.get(), &RecentLists::changed, window_.get(),
                      [this] { window_->setRecentLists(recent_->paths()); });

@@ -2,6 +2,7 @@
 
 #include "model/Lines.h"
 #include "reports/SeatingReports.h"
+#include "reports/WishesReport.h"
 
 #include <algorithm>
 #include <array>
@@ -480,6 +481,8 @@ std::string reportTitle(ReportKind kind)
         return "Table Cards";
     case ReportKind::KitchenSheet:
         return "Kitchen Sheet";
+    case ReportKind::SeatingWishes:
+        return "Seating Wishes";
     default:
         return {};
     }
@@ -493,12 +496,14 @@ std::string formatReportDate(CalendarDate date)
 }
 
 void buildReport(const ListState &list, const ReportSelection &selection, CalendarDate today, ReportState &report,
-                 const TableNames *tableNames)
+                 const TableNames *tableNames, const PlanWishes *wishes)
 {
     report.date = formatReportDate(today);
     if (selection.kind != ReportKind::NotChosen)
         report.title = reportTitle(selection.kind);
-    if (isSeatingReport(selection.kind))
+    if (selection.kind == ReportKind::SeatingWishes)
+        buildWishesReport(list, wishes ? *wishes : PlanWishes{}, report);
+    else if (isSeatingReport(selection.kind))
         buildSeatingReport(list, selection, report, tableNames);
     else
         Builder(list, selection, report).build();

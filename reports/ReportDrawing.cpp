@@ -268,6 +268,50 @@ void drawLine(DrawingSurface &surface, const DrawingState &state, const ReportLi
         d.rightAt(14, count1);
         surface.endLine();
         return;
+    case 'w':
+        // A Seating Wishes section: its title over the wish and table columns.
+        d.emphasis(true);
+        d.at(1, trimmed(line.name));
+        if (line.mark != 'n') {
+            d.at(3, "Wish");
+            d.at(5, "Table");
+        }
+        surface.endLine();
+        d.emphasis(false);
+        return;
+    case 'v':
+        // A wish: its number, whether the seating keeps it, the party's one table.
+        surface.setBold(true);
+        surface.setCurrentX(0);
+        surface.print(mark);
+        d.at(1, trimmed(line.name));
+        d.at(3, line.meal);
+        if (!isBlank(line.table))
+            d.rightAt(6, table);
+        surface.endLine();
+        surface.setBold(false);
+        return;
+    case 'x':
+        // A guest of the wish, set in under its number.
+        surface.setCurrentX(state.columnStops[1] + surface.textWidth("  "));
+        surface.print(trimmed(line.name));
+        d.at(3, trimmed(line.meal));
+        d.rightAt(6, table);
+        surface.endLine();
+        return;
+    case 'u':
+        surface.setBold(true);
+        d.at(1, "Wishes broken : ");
+        surface.setBold(false);
+        surface.print(trimmed(line.count1) + " of " + trimmed(line.count2));
+        surface.endLine();
+        return;
+    case 'e':
+        surface.setBold(true);
+        d.at(1, "! = Wish broken    * = No table");
+        surface.endLine();
+        surface.setBold(false);
+        return;
     default:
         // The seating reports' own kinds; "*" and anything unknown draw nothing.
         drawSeatingLine(surface, state, line);

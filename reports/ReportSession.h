@@ -3,6 +3,7 @@
 // values. The program owns one; a test may build as many as it likes.
 #pragma once
 
+#include "plan/PlanWishes.h"
 #include "printing/PrintValues.h"
 #include "reports/ReportTypes.h"
 
@@ -18,6 +19,8 @@ struct ReportSession {
     PrintValues print; // the page range asked for last and the printing dialog's answer
     // The tables' names on the plan as they are now, for the table cards; unset: none.
     std::function<TableNames()> tableNames;
+    // The seating wishes of the plan as they are now, for the Seating Wishes report; unset: none.
+    std::function<PlanWishes()> wishes;
 };
 
 } // namespace corv

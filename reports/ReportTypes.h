@@ -17,9 +17,10 @@ enum class ReportKind : int16_t {
     TableList = 4,
     MealList = 5,
     Summary = 6,
-    PlaceCards = 7,   // one folded card per guest of the chosen tables
-    TableCards = 8,   // one page per table: its number and its guests
-    KitchenSheet = 9, // meals per table and the totals per meal
+    PlaceCards = 7,     // one folded card per guest of the chosen tables
+    TableCards = 8,     // one page per table: its number and its guests
+    KitchenSheet = 9,   // meals per table and the totals per meal
+    SeatingWishes = 10, // every party and apart pair with their tables, broken ones marked
     Cancelled = 98,
     NotChosen = 99,
 };

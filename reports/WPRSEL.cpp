@@ -43,6 +43,7 @@ constexpr OptionPlace kOptions[] = {
     {"Place Cards", 3360, 840, 1815, 375},
     {"Table Cards", 3360, 1200, 1815, 375},
     {"Kitchen Sheet", 3360, 1560, 1815, 375},
+    {"Seating Wishes", 3360, 1920, 1815, 375},
 };
 constexpr int kOptionCount = int(std::size(kOptions));
 
@@ -146,9 +147,9 @@ void WPRSEL::buildControls()
     connect(pOk_, &QPushButton::clicked, this, &WPRSEL::ok);
     connect(pCancel_, &QPushButton::clicked, this, &WPRSEL::reject);
 
-    QWidget *order[] = {phdr_,       options_[0], options_[1], options_[2], options_[3], options_[4],
-                        ftable_,     ttable_,     options_[5], selmeal_,    options_[6], options_[7],
-                        options_[8], options_[9], pOk_,        pCancel_};
+    QWidget *order[] = {phdr_,       options_[0], options_[1],  options_[2], options_[3], options_[4],
+                        ftable_,     ttable_,     options_[5],  selmeal_,    options_[6], options_[7],
+                        options_[8], options_[9], options_[10], pOk_,        pCancel_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     phdr_->setFocus();
@@ -168,6 +169,7 @@ void WPRSEL::fillFromList()
         list_.tablesInUse() != 0,
         list_.tablesInUse() != 0,
         list_.tablesInUse() != 0,
+        false, // until told the plan has wishes
     };
     for (int i = 0; i < kOptionCount; ++i)
         options_[i]->setEnabled(available[i]);
@@ -189,6 +191,11 @@ void WPRSEL::fillFromList()
     if (kind >= 0 && kind < kOptionCount)
         options_[kind]->setChecked(true);
     applyFieldEnabling();
+}
+
+void WPRSEL::setWishesToReport(bool any)
+{
+    options_[int(ReportKind::SeatingWishes)]->setEnabled(any);
 }
 
 void WPRSEL::applyFieldEnabling()

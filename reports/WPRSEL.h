@@ -22,6 +22,9 @@ class WPRSEL : public QDialog {
 public:
     WPRSEL(GuestList &list, ReportSelection &selection, Services &services, QWidget *parent = nullptr);
 
+    // Seating Wishes can be chosen only when the plan holds a wish.
+    void setWishesToReport(bool any);
+
     // Esc and closing the dialog are Cancel.
     void reject() override;
 
@@ -42,7 +45,7 @@ private:
 
     QLineEdit *phdr_ = nullptr;
     QButtonGroup *prformat_ = nullptr;
-    QRadioButton *options_[10] = {}; // the seven reports, then the three seating reports
+    QRadioButton *options_[11] = {}; // the seven reports, then the four seating reports
     QLineEdit *ftable_ = nullptr;
     QLineEdit *ttable_ = nullptr;
     QComboBox *selmeal_ = nullptr;

@@ -228,8 +228,11 @@ void WPRT::format()
 {
     ReportSelection &selection = session_.selection;
     const ReportKind previous = selection.kind;
+    // The list and the plan do not change while the dialog is open.
+    const PlanWishes wishes = session_.wishes ? session_.wishes() : PlanWishes{};
     {
         WPRSEL dialog(list_, selection, services_, this);
+        dialog.setWishesToReport(!wishes.empty());
         dialog.exec();
     }
     if (selection.kind == ReportKind::Cancelled) {
@@ -246,7 +249,7 @@ void WPRT::format()
     BusyCursor busy;
     ReportState &report = session_.report;
     const TableNames names = session_.tableNames ? session_.tableNames() : TableNames{};
-    buildReport(list_.state(), selection, services_.date->today(), report, &names);
+    buildReport(list_.state(), selection, services_.date->today(), report, &names, &wishes);
     session_.texts = ReportTexts{list_.listHeading(), report.title, report.date};
     session_.drawing.device = DrawingDevice::Preview;
     computeLayout(surface_, session_.drawing, session_.texts);
