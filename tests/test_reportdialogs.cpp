@@ -513,8 +513,11 @@ void TestReportDialogs::seatingReportsBesideTheSeven()
     ReportSelection selection;
     {
         Dialog d(list, selection, services_);
-        const QStringList captions{"Place Cards", "Table Cards", "Kitchen Sheet"};
-        for (int i = 7; i < 10; ++i) {
+        const QStringList captions{"Place Cards", "Table Cards", "Kitchen Sheet", "Seating Wishes"};
+        // Seating Wishes waits to be told the plan holds a wish.
+        QVERIFY(!d.option(10)->isEnabled());
+        d.dialog.setWishesToReport(true);
+        for (int i = 7; i <= 10; ++i) {
             QRadioButton *o = d.option(i);
             QCOMPARE(o->text(), captions[i - 7]);
             QVERIFY(o->isEnabled());
@@ -522,7 +525,7 @@ void TestReportDialogs::seatingReportsBesideTheSeven()
             QVERIFY(d.dialog.rect().contains(o->geometry()));
             // In free space: the dialog's own controls keep their places.
             // (They overlap each other by a pixel, as the seven do.)
-            const QSet<QWidget *> seating{d.option(7), d.option(8), d.option(9)};
+            const QSet<QWidget *> seating{d.option(7), d.option(8), d.option(9), d.option(10)};
             for (QWidget *other : d.dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                 if (!seating.contains(other) && other->isVisible())
                     QVERIFY2(!other->geometry().intersects(o->geometry()),
