@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the list-file and plan-file readers and the CSV import for a bounded time in all:
-# scripts/fuzz.sh [seconds] (default 60; the plan reader takes a sixth of it, the list-file
-# reader and the CSV import half each of the rest).
+# Fuzzes the list-file, plan-file and recovery-copy readers and the CSV import for a bounded
+# time in all: scripts/fuzz.sh [seconds] (default 60; the plan reader takes a sixth of it, the
+# recovery copy's reader a twelfth, the list-file reader and the CSV import half each of the rest).
 # Builds with clang and libFuzzer + ASan + UBSan into build-fuzz/ (or $CORV_FUZZ_BUILD_DIR),
 # seeds a corpus from well-formed files, and exits non-zero when anything is found.
 # Installs what is missing first (clang, libclang-rt-14-dev) through scripts/setup.sh --test.
@@ -16,10 +16,11 @@ build=${CORV_FUZZ_BUILD_DIR:-$root/build-fuzz}
 if [[ ! -f "$build/build.ninja" ]]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCORV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j4 --target fuzz_listfile fuzz_planfile fuzz_csvimport make_fuzz_corpus make_csv_corpus
+cmake --build "$build" -j4 --target fuzz_listfile fuzz_planfile fuzz_csvimport fuzz_recoverycopy make_fuzz_corpus make_csv_corpus
 plan_seconds=$((seconds / 6))
-csv_seconds=$(((seconds - plan_seconds) / 2))
-list_seconds=$((seconds - plan_seconds - csv_seconds))
+recovery_seconds=$((seconds / 12))
+csv_seconds=$(((seconds - plan_seconds - recovery_seconds) / 2))
+list_seconds=$((seconds - plan_seconds - recovery_seconds - csv_seconds))
 
 # A fresh working corpus each run: the seeds plus the committed fixtures.
 corpus="$build/corpus"
@@ -56,6 +57,16 @@ if ((status == 0 && csv_seconds > 0)); then
     "$build/fuzz/fuzz_csvimport" "$csv_corpus" -dict="$root/fuzz/csv.dict" \
         -max_total_time="$csv_seconds" -max_len=16384 -timeout=30 -rss_limit_mb=2048 \
         -artifact_prefix="$findings/csv-" -print_final_stats=1 || status=$?
+fi
+
+if ((status == 0 && recovery_seconds > 0)); then
+    recovery_corpus="$build/corpus-recovery"
+    rm -rf "$recovery_corpus"
+    mkdir -p "$recovery_corpus"
+    echo "Fuzzing the recovery copy's reader for $recovery_seconds seconds"
+    "$build/fuzz/fuzz_recoverycopy" "$recovery_corpus" \
+        -max_total_time="$recovery_seconds" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
+        -artifact_prefix="$findings/recovery-" -print_final_stats=1 || status=$?
 fi
 
 if ((status != 0)); then
