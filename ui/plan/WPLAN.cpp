@@ -1,6 +1,8 @@
 #include "ui/plan/WPLAN.h"
 
+#include "model/StepNames.h"
 #include "plan/TablePlan.h"
+#include "plan/WishEdits.h"
 #include "platform/Cp1252.h"
 #include "platform/MessageService.h"
 #include "platform/Services.h"
@@ -156,6 +158,9 @@ void WPLAN::buildMenus()
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     QAction *unseat = addItem(guests, "mnuUnseat", QStringLiteral("&Unseat"), [this] { unseatSelected(); });
     unseat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    guests->addSeparator();
+    addItem(guests, "mnuPlanKeepTogether", QStringLiteral("Keep &Together"), [this] { keepSelectedTogether(); });
+    addItem(guests, "mnuPlanKeepApart", QStringLiteral("Keep &Apart"), [this] { keepSelectedApart(); });
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuPlanView"));
@@ -238,6 +243,35 @@ void WPLAN::setMealsShown(bool shown)
 bool WPLAN::poolHasFocus() const
 {
     return pool_->hasFocus() || (!canvas_->hasFocus() && poolFocusedLast_);
+}
+
+std::vector<std::string> WPLAN::selectedNames() const
+{
+    return poolHasFocus() ? pool_->selectedGuests() : scene_->selectedGuests();
+}
+
+void WPLAN::keepSelectedTogether()
+{
+    const std::vector<std::string> names = selectedNames();
+    if (names.size() < 2) {
+        main_.services().messages->show(this, QStringLiteral("Select two guests or more to keep together."),
+                                        QStringLiteral("Keep Together"), MsgButtons::Ok, MsgIcon::None);
+        return;
+    }
+    PlanWishes wishes = keepTogether(plan_.wishes(), names);
+    const int size = int(partyOf(wishes, names.front()).size());
+    plan_.setWishes(std::move(wishes), stepname::keepTogether(size));
+}
+
+void WPLAN::keepSelectedApart()
+{
+    const std::vector<std::string> names = selectedNames();
+    if (names.size() != 2) {
+        main_.services().messages->show(this, QStringLiteral("Select the two guests to keep apart."),
+                                        QStringLiteral("Keep Apart"), MsgButtons::Ok, MsgIcon::None);
+        return;
+    }
+    plan_.setWishes(keepApart(plan_.wishes(), names[0], names[1]), stepname::keepApart(names[0], names[1]));
 }
 
 void WPLAN::seatSelectedAt(int firstDigit)

@@ -46,6 +46,9 @@ public:
     // to the table typed in a small dialog; firstDigit starts the number (0: none).
     void seatSelectedAt(int firstDigit = 0);
     void unseatSelected();
+    // The selected guests become one party; the two selected are kept apart.
+    void keepSelectedTogether();
+    void keepSelectedApart();
     void setMealsShown(bool shown);
 
     // Plan > Add Table, Table Properties, Remove Table; the last two act on the
@@ -60,6 +63,7 @@ private:
     void historyChanged() override;
     void updateCounts();
     bool poolHasFocus() const;
+    std::vector<std::string> selectedNames() const;
     TableItem *targetTable() const;
     void showTable(int number);
 
