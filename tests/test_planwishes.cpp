@@ -7,9 +7,11 @@
 #include "plan/TablePlan.h"
 #include "support/ScriptedMessages.h"
 #include "ui/main/WFORM.h"
+#include "ui/plan/GuestItem.h"
 #include "ui/plan/PlanScene.h"
 #include "ui/plan/PlanView.h"
 #include "ui/plan/PoolView.h"
+#include "ui/plan/TableItem.h"
 #include "ui/plan/WPLAN.h"
 
 #include <QAction>
@@ -79,6 +81,7 @@ class TestPlanWishes : public QObject {
     Services services_;
 private slots:
     void selectedGuestsMakeTheWish();
+    void wishesDrawnOnThePlan();
     void aSelectionThatCannotMakeIt_data();
     void aSelectionThatCannotMakeIt();
 };
@@ -105,6 +108,40 @@ void TestPlanWishes::selectedGuestsMakeTheWish()
     f.history.undo();
     f.history.undo();
     QCOMPARE(f.wishes(), QString());
+}
+
+void TestPlanWishes::wishesDrawnOnThePlan()
+{
+    Fixture f(services_);
+    f.list.addGuest("Flo Ray", -1, 4);
+    PlanWishes wishes;
+    wishes.parties = {{"Ann Lee", "Bob Lee"}, {"Cy Moss", "Flo Ray"}};
+    wishes.apart = {{"Ann Lee", "Bob Lee"}};
+    QVERIFY(f.tablePlan.setWishes(wishes, "Wishes"));
+    auto markOf = [&](int table, const char *name) {
+        TableItem *t = f.plan->scene()->table(table);
+        for (int i = 0; i < t->guestCount(); ++i)
+            if (t->guest(i)->name() == QLatin1String(name))
+                return t->guest(i)->partyMark();
+        return -1;
+    };
+    QCOMPARE(markOf(2, "Ann Lee"), 1);
+    QCOMPARE(markOf(2, "Bob Lee"), 1);
+    QCOMPARE(markOf(2, "Cy Moss"), 2);
+    QCOMPARE(markOf(4, "Flo Ray"), 2);
+    // Cy Moss and Flo Ray sit at two tables; Ann Lee and Bob Lee share one though kept apart.
+    QCOMPARE(f.plan->scene()->table(2)->toolTip(),
+             QStringLiteral("Not together: Cy Moss, Flo Ray\nNot apart: Ann Lee and Bob Lee"));
+    QCOMPARE(f.plan->scene()->table(4)->toolTip(), QStringLiteral("Not together: Cy Moss, Flo Ray"));
+
+    // Flo Ray joins table 2: the party is whole, table 4 is empty and without a warning.
+    f.list.removeGuest(f.list.findGuest("Flo Ray"));
+    f.list.addGuest("Flo Ray", -1, 2);
+    QCOMPARE(f.plan->scene()->table(2)->toolTip(), QStringLiteral("Not apart: Ann Lee and Bob Lee"));
+    QVERIFY(!f.plan->scene()->table(4) || !f.plan->scene()->table(4)->wishWarning());
+    QVERIFY(f.tablePlan.setWishes({}, "No Wishes"));
+    QVERIFY(!f.plan->scene()->table(2)->wishWarning());
+    QCOMPARE(markOf(2, "Ann Lee"), 0);
 }
 
 void TestPlanWishes::aSelectionThatCannotMakeIt_data()

@@ -66,6 +66,15 @@ QRectF GuestItem::boundingRect() const
     return {0, 0, kWidth, kHeight};
 }
 
+void GuestItem::setPartyMark(int party)
+{
+    if (party == party_)
+        return;
+    party_ = party;
+    shown_ = QStaticText(); // the name's room changes
+    update();
+}
+
 void GuestItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     const QPalette palette = widget ? widget->palette() : QApplication::palette();
@@ -83,7 +92,23 @@ void GuestItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
     }
     const QColor ink = isSelected() ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
     const QFont &font = static_cast<PlanScene *>(scene())->nameFont();
-    const QRectF textRect = r.adjusted(textLeft, 0, -2, 0);
+    // A party's mark: a disc in the party's colour with its number, at the row's end.
+    qreal textRight = -2;
+    if (party_ > 0) {
+        static const QColor partyColours[] = {{220, 60, 60},  {40, 120, 220}, {40, 160, 70},  {200, 120, 0},
+                                              {150, 70, 190}, {0, 150, 150},  {190, 60, 140}, {110, 110, 40}};
+        const QRectF disc(r.right() - 15, 1.5, 13, 13);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(partyColours[(party_ - 1) % 8]);
+        painter->drawEllipse(disc);
+        QFont small = static_cast<PlanScene *>(scene())->nameFont();
+        small.setPixelSize(8);
+        painter->setFont(small);
+        painter->setPen(Qt::white);
+        painter->drawText(disc, Qt::AlignCenter, QString::number(party_));
+        textRight = -17;
+    }
+    const QRectF textRect = r.adjusted(textLeft, 0, textRight, 0);
     // Too small to read: a bar as long as the name stands for it.
     const qreal pixels = option->levelOfDetailFromTransform(painter->worldTransform()) * font.pixelSize();
     if (pixels < 5) {

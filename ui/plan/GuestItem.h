@@ -28,6 +28,9 @@ public:
     QString spokenName() const;
     void setCurrent(bool current);
     bool isCurrent() const { return current_; }
+    // The guest's party, by number from 1 (0: none): the party's guests share a mark.
+    void setPartyMark(int party);
+    int partyMark() const { return party_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -45,6 +48,7 @@ private:
     QColor mealColour_;
     bool current_ = false;
     bool dragging_ = false;
+    int party_ = 0;
 };
 
 } // namespace corv

@@ -83,8 +83,10 @@ void PlanScene::rebuild()
     mealNames_.clear();
     for (size_t m = 0; m < list_.meals().size(); ++m)
         mealNames_.push_back(mealName(list_.meals()[m]));
+    readWishes();
     for (int t : plan_.shownTables())
         syncTable(t);
+    markWishes();
     dirty_.reset();
     mealsTouched_ = false;
     fitSceneRect();
@@ -148,6 +150,7 @@ void PlanScene::syncTable(int number)
         GuestItem *row = item->guestRow(i);
         const std::string meal = guestMeal(line);
         row->setGuest(guestName(line), meal, colourOfMeal(meal));
+        row->setPartyMark(partyMarkOf(guestName(line)));
     }
     item->setGuestCount(count);
     for (int i = 0; i < count; ++i) {
@@ -238,9 +241,68 @@ void PlanScene::operationDone()
         syncTable(t);
     }
     dirty_.reset();
+    markWishes();
     if (added)
         fitSceneRect();
     emit planChanged();
+}
+
+void PlanScene::planWishesChanged()
+{
+    readWishes();
+    for (TableItem *t : tables())
+        for (int i = 0; i < t->guestCount(); ++i)
+            t->guest(i)->setPartyMark(partyMarkOf(t->guest(i)->nameField()));
+    markWishes();
+}
+
+void PlanScene::readWishes()
+{
+    partyOfKey_.clear();
+    const PlanWishes &wishes = plan_.wishes();
+    for (size_t p = 0; p < wishes.parties.size(); ++p)
+        for (const std::string &name : wishes.parties[p])
+            partyOfKey_.emplace(comparisonKey(name), int(p) + 1);
+}
+
+int PlanScene::partyMarkOf(const std::string &nameField) const
+{
+    if (partyOfKey_.empty())
+        return 0;
+    const auto it = partyOfKey_.find(comparisonKey(nameField));
+    return it == partyOfKey_.end() ? 0 : it->second;
+}
+
+void PlanScene::markWishes()
+{
+    const PlanWishes &wishes = plan_.wishes();
+    std::array<QStringList, kTableRecords + 1> notes;
+    auto tableOf = [&](const std::string &name) {
+        const int p = list_.findGuest(name);
+        return p < 0 ? 0 : guestTable(list_.guests()[size_t(p)]);
+    };
+    for (const std::vector<std::string> &party : wishes.parties) {
+        std::set<int> at;
+        for (const std::string &name : party)
+            if (const int t = tableOf(name); t > 0)
+                at.insert(t);
+        if (at.size() < 2)
+            continue;
+        QStringList names;
+        for (const std::string &name : party)
+            names << fromCp1252(trimmed(name));
+        for (int t : at)
+            notes[size_t(t)] << QStringLiteral("Not together: %1").arg(names.join(QStringLiteral(", ")));
+    }
+    for (const auto &pair : wishes.apart) {
+        const int t = tableOf(pair[0]);
+        if (t > 0 && t == tableOf(pair[1]))
+            notes[size_t(t)] << QStringLiteral("Not apart: %1 and %2")
+                                    .arg(fromCp1252(trimmed(pair[0])), fromCp1252(trimmed(pair[1])));
+    }
+    for (int t = 1; t <= kMaxTable; ++t)
+        if (TableItem *item = tables_[size_t(t)])
+            item->setWishWarning(notes[size_t(t)].join(QLatin1Char('\n')));
 }
 
 void PlanScene::planTableChanged(int number)

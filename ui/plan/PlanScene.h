@@ -73,6 +73,12 @@ private:
     void operationDone() override;
     void planTableChanged(int table) override;
     void planReplaced() override;
+    void planWishesChanged() override;
+    // The seating wishes drawn: each party's mark on its guests, a warning on the
+    // tables where a wish is not met.
+    void readWishes();
+    int partyMarkOf(const std::string &nameField) const;
+    void markWishes();
 
     void rebuild();
     void markGuestLine(int position);
@@ -91,6 +97,7 @@ private:
     bool mealsTouched_ = false;
     std::vector<std::string> mealNames_;
     TablePlan &plan_;
+    std::map<std::string, int> partyOfKey_; // a wished-for guest's name key: its party's number from 1
     // Tables the plan no longer shows, hidden until the next rebuild: one of their
     // rows may be the one whose drag is running.
     std::vector<TableItem *> retired_;

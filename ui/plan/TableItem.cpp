@@ -187,6 +187,15 @@ void TableItem::setCurrent(bool current)
     update();
 }
 
+void TableItem::setWishWarning(const QString &text)
+{
+    if (text == wishWarning_)
+        return;
+    wishWarning_ = text;
+    setToolTip(text);
+    update();
+}
+
 void TableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     const QPalette palette = widget ? widget->palette() : QApplication::palette();
@@ -280,6 +289,20 @@ void TableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
     countFont.setBold(warn);
     painter->setFont(countFont);
     painter->drawText(countRect(), Qt::AlignCenter, count);
+
+    if (!wishWarning_.isEmpty()) {
+        // A warning sign at the top's corner: a wish is not met here.
+        const QPointF corner = top.topRight() + QPointF(-4, 2);
+        const QPolygonF sign{corner + QPointF(-10, 0), corner + QPointF(0, 18), corner + QPointF(-20, 18)};
+        painter->setPen(QPen(Qt::black, 1));
+        painter->setBrush(QColor(255, 170, 0));
+        painter->drawPolygon(sign);
+        QFont bang = plan->numberFont();
+        bang.setBold(true);
+        bang.setPixelSize(13);
+        painter->setFont(bang);
+        painter->drawText(QRectF(corner + QPointF(-20, 3), QSizeF(20, 15)), Qt::AlignCenter, QStringLiteral("!"));
+    }
 }
 
 QVariant TableItem::itemChange(GraphicsItemChange change, const QVariant &value)

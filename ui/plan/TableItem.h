@@ -43,6 +43,10 @@ public:
     void setDropHint(DropHint hint);
     void setCurrent(bool current);
     bool isCurrent() const { return current_; }
+    // A seating wish is not met here: a party split over this table and another,
+    // or two guests to be kept apart sitting at it. The text says which.
+    void setWishWarning(const QString &text);
+    bool wishWarning() const { return !wishWarning_.isEmpty(); }
 
     // The table top itself (not the names under it), in item coordinates.
     QRectF topRect() const;
@@ -68,6 +72,7 @@ private:
     QRectF bounds_;
     DropHint hint_ = DropHint::None;
     bool current_ = false;
+    QString wishWarning_;
     QPointF pressPos_;
     bool placing_ = false;
 };
