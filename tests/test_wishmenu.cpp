@@ -180,6 +180,13 @@ void TestWishMenu::pickingShowsTheOtherGuests()
     WPICK apart(d.list, "Cy Moss", WPICK::Kind::Apart);
     QCOMPARE(apart.findChild<QListWidget *>("pGuests")->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(apart.windowTitle(), QStringLiteral("Keep Apart"));
+    // Typed part of a name and Enter: the guest it finds, without the mouse.
+    whenModal<WPICK>([](WPICK *w) {
+        QTest::keyClicks(w->findChild<QLineEdit *>("pFilter"), QStringLiteral("nye"));
+        QTest::keyClick(w->findChild<QLineEdit *>("pFilter"), Qt::Key_Return);
+    });
+    QCOMPARE(apart.exec(), int(QDialog::Accepted));
+    QCOMPARE(apart.chosen(), std::vector<std::string>{"Ed Nye"});
 }
 
 QTEST_MAIN(TestWishMenu)

@@ -60,6 +60,19 @@ WPICK::WPICK(const GuestList &list, const std::string &guest, Kind kind, QWidget
             [this] { ok_->setEnabled(!guests_->selectedItems().isEmpty()); });
     connect(guests_, &QListWidget::itemDoubleClicked, ok_, &QPushButton::click);
     connect(filter_, &QLineEdit::textChanged, this, &WPICK::filter);
+    // Enter in the field takes the first guest it finds when none is picked yet;
+    // the dialog's default button then closes it.
+    connect(filter_, &QLineEdit::returnPressed, this, [this] {
+        if (!guests_->selectedItems().isEmpty())
+            return;
+        for (int row = 0; row < guests_->count(); ++row) {
+            if (!guests_->item(row)->isHidden()) {
+                guests_->setCurrentRow(row);
+                guests_->item(row)->setSelected(true);
+                return;
+            }
+        }
+    });
 
     auto *find = new QHBoxLayout;
     find->addWidget(filterLabel);
