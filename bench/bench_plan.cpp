@@ -122,6 +122,23 @@ std::string firstGuestAt(const GuestList &list, int t)
     return guestName(list.guests()[size_t(list.table(t)[1])]);
 }
 
+// Wishes for 4,950 guests seated at tables 3-99: 1,500 parties of three and 500
+// apart pairs. False when the plan did not take them all.
+bool holdWishes(Main &m)
+{
+    PlanWishes wishes;
+    std::vector<std::string> names;
+    for (int t = 3; t <= kTableRecords && names.size() < 4500; ++t)
+        for (int i = 0; i < m.list.guestsAtTable(t) && names.size() < 4500; ++i)
+            names.push_back(trimmed(guestName(m.list.guests()[size_t(m.list.table(t)[size_t(i + 1)])])));
+    for (size_t i = 0; i + 2 < names.size(); i += 3)
+        wishes.parties.push_back({names[i], names[i + 1], names[i + 2]});
+    for (size_t i = 0; i < 500; ++i)
+        wishes.apart.push_back({names[i * 3], names[(i * 3 + 1500) % names.size()]});
+    return m.tablePlan.setWishes(wishes, "Keep Together") && m.tablePlan.wishes().parties.size() == 1500 &&
+           m.tablePlan.wishes().apart.size() == 500;
+}
+
 } // namespace
 
 static void BM_PlanOpen(benchmark::State &state)
@@ -188,6 +205,57 @@ static void BM_PlanMove(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PlanMove)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The same move while the plan holds wishes for 4,950 guests (holdWishes), so the
+// window's wish marks are kept up to date on every change.
+static void BM_PlanMoveWithWishes(benchmark::State &state)
+{
+    Main m;
+    if (!holdWishes(m)) {
+        state.SkipWithError("the wishes were not taken");
+        return;
+    }
+    std::unique_ptr<WPLAN> plan = openPlan(m);
+    m.window.setUpdatesEnabled(false);
+    std::string guest = firstGuestAt(m.list, 1);
+    int to = 2;
+    for (auto _ : state) {
+        GuestMoveOutcome out;
+        state.SetIterationTime(timed([&] {
+            out = moveGuests(m.list, {guest}, to);
+            runUntilIdle();
+        }));
+        if (out.moved != 1) {
+            state.SkipWithError("the guest did not move");
+            break;
+        }
+        to = 3 - to;
+    }
+}
+BENCHMARK(BM_PlanMoveWithWishes)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// The same move with the same wishes held by the plan and its history, no window.
+static void BM_PlanMoveWithWishes_Baseline(benchmark::State &state)
+{
+    Main m;
+    if (!holdWishes(m)) {
+        state.SkipWithError("the wishes were not taken");
+        return;
+    }
+    m.window.setUpdatesEnabled(false);
+    std::string guest = firstGuestAt(m.list, 1);
+    int to = 2;
+    for (auto _ : state) {
+        GuestMoveOutcome out;
+        state.SetIterationTime(timed([&] { out = moveGuests(m.list, {guest}, to); }));
+        if (out.moved != 1) {
+            state.SkipWithError("the guest did not move");
+            break;
+        }
+        to = 3 - to;
+    }
+}
+BENCHMARK(BM_PlanMoveWithWishes_Baseline)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The same move on the list alone: no window, no history.
 static void BM_PlanMove_Baseline(benchmark::State &state)

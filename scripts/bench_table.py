@@ -23,6 +23,7 @@ GOALS = {
     "SeatingOptimiserFull": ("<= 1 s, no more wishes broken", lambda t, r, small: t <= 1000.0),
     "PlanOpen": ("<= 150 ms", lambda t, r, small: t <= 150.0),
     "PlanMove": ("<= 2 ms", lambda t, r, small: t <= 2.0),
+    "PlanMoveWithWishes": ("<= 2 ms", lambda t, r, small: t <= 2.0),
     "PlanDragFrame": ("<= 8 ms", lambda t, r, small: t <= 8.0),
     "PlanZoom": ("<= 16 ms", lambda t, r, small: t <= 16.0),
     "PlanMemory": ("<= 20 MB", lambda t, r, small: t <= 20.0),

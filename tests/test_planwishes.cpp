@@ -8,6 +8,7 @@
 #include "support/ScriptedMessages.h"
 #include "ui/main/WFORM.h"
 #include "ui/plan/GuestItem.h"
+#include "ui/plan/GuestMoves.h"
 #include "ui/plan/PlanScene.h"
 #include "ui/plan/PlanView.h"
 #include "ui/plan/PoolView.h"
@@ -134,11 +135,21 @@ void TestPlanWishes::wishesDrawnOnThePlan()
              QStringLiteral("Not together: Cy Moss, Flo Ray\nNot apart: Ann Lee and Bob Lee"));
     QCOMPARE(f.plan->scene()->table(4)->toolTip(), QStringLiteral("Not together: Cy Moss, Flo Ray"));
 
-    // Flo Ray joins table 2: the party is whole, table 4 is empty and without a warning.
+    // Flo Ray leaves the list, and with it his party; back at table 2 he is in none.
     f.list.removeGuest(f.list.findGuest("Flo Ray"));
+    QCOMPARE(f.plan->scene()->table(2)->toolTip(), QStringLiteral("Not apart: Ann Lee and Bob Lee"));
     f.list.addGuest("Flo Ray", -1, 2);
     QCOMPARE(f.plan->scene()->table(2)->toolTip(), QStringLiteral("Not apart: Ann Lee and Bob Lee"));
     QVERIFY(!f.plan->scene()->table(4) || !f.plan->scene()->table(4)->wishWarning());
+    // Moved as the plan moves guests: Ann Lee at table 4 splits her party, unseated she
+    // breaks nothing, and back at table 2 she sits with Bob Lee again.
+    QCOMPARE(moveGuests(f.list, {"Ann Lee"}, 4).moved, 1);
+    QCOMPARE(f.plan->scene()->table(4)->toolTip(), QStringLiteral("Not together: Ann Lee, Bob Lee"));
+    QCOMPARE(f.plan->scene()->table(2)->toolTip(), QStringLiteral("Not together: Ann Lee, Bob Lee"));
+    QCOMPARE(moveGuests(f.list, {"Ann Lee"}, 0).moved, 1);
+    QVERIFY(!f.plan->scene()->table(2)->wishWarning());
+    QCOMPARE(moveGuests(f.list, {"Ann Lee"}, 2).moved, 1);
+    QCOMPARE(f.plan->scene()->table(2)->toolTip(), QStringLiteral("Not apart: Ann Lee and Bob Lee"));
     QVERIFY(f.tablePlan.setWishes({}, "No Wishes"));
     QVERIFY(!f.plan->scene()->table(2)->wishWarning());
     QCOMPARE(markOf(2, "Ann Lee"), 0);

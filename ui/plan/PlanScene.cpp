@@ -132,6 +132,7 @@ void PlanScene::fitSceneRect()
 
 void PlanScene::syncTable(int number)
 {
+    placeWished(number);
     const int count = list_.guestsAtTable(number);
     if (!plan_.shown(number)) {
         retireTable(number);
@@ -259,10 +260,56 @@ void PlanScene::planWishesChanged()
 void PlanScene::readWishes()
 {
     partyOfKey_.clear();
+    wishedKey_.clear();
+    partyMembers_.clear();
+    partyNames_.clear();
+    apartMembers_.clear();
+    apartNames_.clear();
+    auto member = [this](const std::string &name) {
+        return wishedKey_.emplace(comparisonKey(name), int(wishedKey_.size())).first;
+    };
     const PlanWishes &wishes = plan_.wishes();
-    for (size_t p = 0; p < wishes.parties.size(); ++p)
-        for (const std::string &name : wishes.parties[p])
-            partyOfKey_.emplace(comparisonKey(name), int(p) + 1);
+    for (size_t p = 0; p < wishes.parties.size(); ++p) {
+        std::vector<int> members;
+        QStringList names;
+        for (const std::string &name : wishes.parties[p]) {
+            const auto key = member(name);
+            members.push_back(key->second);
+            names << fromCp1252(trimmed(name));
+            partyOfKey_.emplace(key->first, int(p) + 1);
+        }
+        partyMembers_.push_back(std::move(members));
+        partyNames_.push_back(std::move(names));
+    }
+    for (const auto &pair : wishes.apart) {
+        apartMembers_.push_back({member(pair[0])->second, member(pair[1])->second});
+        apartNames_.push_back({fromCp1252(trimmed(pair[0])), fromCp1252(trimmed(pair[1]))});
+    }
+    tableOfWished_.assign(wishedKey_.size(), 0);
+    for (int t = 1; t <= kTableRecords; ++t) {
+        wishedAt_[size_t(t)].clear();
+        placeWished(t);
+    }
+}
+
+void PlanScene::placeWished(int number)
+{
+    std::vector<int> &here = wishedAt_[size_t(number)];
+    for (const int m : here)
+        if (tableOfWished_[size_t(m)] == number)
+            tableOfWished_[size_t(m)] = 0;
+    here.clear();
+    if (wishedKey_.empty())
+        return;
+    const TableRecord &record = list_.table(number);
+    const auto &guests = list_.guests();
+    for (int i = 0; i < list_.guestsAtTable(number); ++i) {
+        const auto it = wishedKey_.find(comparisonKey(guestName(guests[size_t(record[size_t(i + 1)])])));
+        if (it != wishedKey_.end()) {
+            tableOfWished_[size_t(it->second)] = number;
+            here.push_back(it->second);
+        }
+    }
 }
 
 int PlanScene::partyMarkOf(const std::string &nameField) const
@@ -275,30 +322,31 @@ int PlanScene::partyMarkOf(const std::string &nameField) const
 
 void PlanScene::markWishes()
 {
-    const PlanWishes &wishes = plan_.wishes();
     std::array<QStringList, kTableRecords + 1> notes;
-    auto tableOf = [&](const std::string &name) {
-        const int p = list_.findGuest(name);
-        return p < 0 ? 0 : guestTable(list_.guests()[size_t(p)]);
-    };
-    for (const std::vector<std::string> &party : wishes.parties) {
-        std::set<int> at;
-        for (const std::string &name : party)
-            if (const int t = tableOf(name); t > 0)
-                at.insert(t);
-        if (at.size() < 2)
+    auto tableOf = [this](int member) { return tableOfWished_[size_t(member)]; };
+    for (size_t p = 0; p < partyMembers_.size(); ++p) {
+        // Most parties sit together: the set of their tables is made only for one that does not.
+        int first = 0;
+        bool split = false;
+        for (const int m : partyMembers_[p]) {
+            const int t = tableOf(m);
+            split = split || (t > 0 && first > 0 && t != first);
+            first = first > 0 ? first : t;
+        }
+        if (!split)
             continue;
-        QStringList names;
-        for (const std::string &name : party)
-            names << fromCp1252(trimmed(name));
+        std::set<int> at;
+        for (const int m : partyMembers_[p])
+            if (const int t = tableOf(m); t > 0)
+                at.insert(t);
+        const QString names = partyNames_[p].join(QStringLiteral(", "));
         for (int t : at)
-            notes[size_t(t)] << QStringLiteral("Not together: %1").arg(names.join(QStringLiteral(", ")));
+            notes[size_t(t)] << QStringLiteral("Not together: %1").arg(names);
     }
-    for (const auto &pair : wishes.apart) {
-        const int t = tableOf(pair[0]);
-        if (t > 0 && t == tableOf(pair[1]))
-            notes[size_t(t)] << QStringLiteral("Not apart: %1 and %2")
-                                    .arg(fromCp1252(trimmed(pair[0])), fromCp1252(trimmed(pair[1])));
+    for (size_t a = 0; a < apartMembers_.size(); ++a) {
+        const int t = tableOf(apartMembers_[a][0]);
+        if (t > 0 && t == tableOf(apartMembers_[a][1]))
+            notes[size_t(t)] << QStringLiteral("Not apart: %1 and %2").arg(apartNames_[a][0], apartNames_[a][1]);
     }
     for (int t = 1; t <= kMaxTable; ++t)
         if (TableItem *item = tables_[size_t(t)])

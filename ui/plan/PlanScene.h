@@ -13,6 +13,7 @@
 #include <bitset>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace corv {
@@ -79,6 +80,9 @@ private:
     void readWishes();
     int partyMarkOf(const std::string &nameField) const;
     void markWishes();
+    // Notes where the wished-for guests at a table now sit, so marking the wishes
+    // after a change needs no name lookups in the list.
+    void placeWished(int number);
 
     void rebuild();
     void markGuestLine(int position);
@@ -98,6 +102,16 @@ private:
     std::vector<std::string> mealNames_;
     TablePlan &plan_;
     std::map<std::string, int> partyOfKey_; // a wished-for guest's name key: its party's number from 1
+    // The wishes as last read, the names they show, the table each wished-for
+    // guest sits at (0: none) and the wished-for guests found at each table.
+    // Each wished-for name key has a number; the wishes are kept as those numbers.
+    std::unordered_map<std::string, int> wishedKey_;
+    std::vector<int> tableOfWished_; // by the key's number
+    std::vector<std::vector<int>> partyMembers_;
+    std::vector<QStringList> partyNames_;
+    std::vector<std::array<int, 2>> apartMembers_;
+    std::vector<std::array<QString, 2>> apartNames_;
+    std::array<std::vector<int>, kTableRecords + 1> wishedAt_;
     // Tables the plan no longer shows, hidden until the next rebuild: one of their
     // rows may be the one whose drag is running.
     std::vector<TableItem *> retired_;
