@@ -1,6 +1,7 @@
 #include "app/FileHandoffServer.h"
 #include "app/OpenRequest.h"
 #include "support/AnotherUsersCopy.h"
+#include "support/NeedsRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -213,8 +214,7 @@ void TestFileHandoff::anotherUserIsRefused()
 {
     // Loosen every permission another user would meet on the way, so only the
     // server's own check of who is calling stands in the way.
-    if (geteuid() != 0)
-        QSKIP("taking another user's identity needs root (CI runs as root)");
+    CORV_SKIP_UNLESS(geteuid() == 0, "taking another user's identity needs root");
     const QString binary = dir_->filePath(QStringLiteral("second-start"));
     QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), binary));
     QVERIFY(QFile::setPermissions(binary, QFile::permissions(binary) | QFileDevice::ExeOther | QFileDevice::ReadOther));
@@ -263,8 +263,7 @@ void TestFileHandoff::handedOnlyToThisUsersCopy()
     QFETCH(QString, setup);
     QFETCH(QString, reason);
     const bool needsAnotherUser = setup.startsWith(QLatin1String("other"));
-    if (needsAnotherUser && !AnotherUsersCopy::canRun())
-        QSKIP("taking another user's identity needs root (CI runs as root)");
+    CORV_SKIP_UNLESS(!needsAnotherUser || AnotherUsersCopy::canRun(), "taking another user's identity needs root");
     QVERIFY(QFile::setPermissions(dir_->path(), QFile::permissions(dir_->path()) | QFileDevice::ExeOther));
     const QString mine = dir_->filePath(QStringLiteral("mine"));
     QVERIFY(QDir().mkdir(mine));

@@ -14,6 +14,7 @@
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryLock.h"
 #include "support/ModalAnswer.h"
+#include "support/NeedsRoot.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
 #include "ui/main/WFORM.h"
@@ -439,8 +440,7 @@ void TestRecovery::stateFolderIsChecked()
         QVERIFY(QDir().mkpath(stateDir()));
         const passwd *nobody = ::getpwnam("nobody");
         QVERIFY(nobody);
-        if (::geteuid() != 0)
-            QSKIP("giving a folder to another user needs root; the check itself is the same");
+        CORV_SKIP_UNLESS(::geteuid() == 0, "giving a folder to another user needs root");
         QVERIFY(::chown(QFile::encodeName(stateDir()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
     }
     ScriptedMessages messages(services_);

@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "support/AnotherUsersCopy.h"
 #include "support/ModalAnswer.h"
+#include "support/NeedsRoot.h"
 #include "support/ScriptedMessages.h"
 #include "ui/main/WFORM.h"
 
@@ -163,8 +164,7 @@ void TestRuntimeFolder::neverHandedToAnotherUser()
 {
     QFETCH(QString, runtime);
     QFETCH(QString, passedOver);
-    if (!AnotherUsersCopy::canRun())
-        QSKIP("taking another user's identity needs root (CI runs as root)");
+    CORV_SKIP_UNLESS(AnotherUsersCopy::canRun(), "taking another user's identity needs root");
     const QString folder = at(QStringLiteral("runtime"));
     // Where the other user plants a copy of theirs: the shared folder and the
     // runtime folder the toolkit would make there, and the runtime folder if they
@@ -243,8 +243,7 @@ void TestRuntimeFolder::withoutAPrivateFolderEachCopyRunsAlone()
 {
     QFETCH(QString, state);
     QFETCH(QString, why);
-    if (!AnotherUsersCopy::canRun())
-        QSKIP("taking another user's identity needs root (CI runs as root)");
+    CORV_SKIP_UNLESS(AnotherUsersCopy::canRun(), "taking another user's identity needs root");
     qunsetenv("XDG_RUNTIME_DIR");
     const QString stateFolder = at(state == "file" ? QStringLiteral("state") : QString(100, QLatin1Char('s')));
     if (state == "file") {

@@ -8,6 +8,7 @@
 #include "listfile/ListFileWriter.h"
 #include "model/GuestList.h"
 #include "platform/Services.h"
+#include "support/NeedsRoot.h"
 #include "support/SampleLists.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
@@ -173,8 +174,8 @@ void TestSaveLinks::linksIntoASave()
     QFETCH(QString, saveAs);
     QFETCH(QString, refusedLink);
     QFETCH(QString, reason);
-    if (!root_ && setup != "own link" && setup != "own folder link" && setup != "open folder, own link")
-        QSKIP("making files of another user needs root");
+    CORV_SKIP_UNLESS(root_ || setup == "own link" || setup == "own folder link" || setup == "open folder, own link",
+                     "making files of another user needs root");
 
     // The user's own file elsewhere, which a planted link leads to: a text file,
     // or a list of the same name when a link to the folder is on the way.
@@ -259,8 +260,7 @@ void TestSaveLinks::linksIntoASave()
 // Export Lists (and the import's Save Refused Rows) write through the same saver.
 void TestSaveLinks::exportRefusesAPlantedLink()
 {
-    if (!root_)
-        QSKIP("making a link of another user needs root");
+    CORV_SKIP_UNLESS(root_, "making a link of another user needs root");
     // Here the test itself saves, as root; the link belongs to nobody.
     QVERIFY(folder("tmp", kRoot, 01777));
     const QString notes = path("notes.txt");

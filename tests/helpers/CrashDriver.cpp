@@ -14,11 +14,13 @@
 //
 // Edits are what a user does: the Add and Delete buttons with the entry dialog
 // and the delete question, a reserve name dragged onto a guest (the switch), the
-// Edit menu's Undo and Redo, with pauses between them.
+// Edit menu's Undo and Redo; now and then a pause until the copy of the change
+// is on disk.
 #include "app/Program.h"
 #include "listfile/ListFileWriter.h"
 #include "model/EditHistory.h"
 #include "model/GuestList.h"
+#include "recovery/RecoveryKeeper.h"
 #include "support/SampleLists.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/ScriptedMessages.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -221,7 +224,13 @@ void editForever(Program &program, unsigned seed)
             trigger("mnuRedo");
             break;
         }
-        QTest::qWait(int(random() % 400));
+        // Now and then the user pauses until the copy of this change is on disk;
+        // otherwise the next edit follows at once. The kill's own moment is random.
+        QCoreApplication::processEvents();
+        if (list.dataChanged() && random() % 4 == 0) {
+            QSignalSpy written(program.recovery(), &RecoveryKeeper::copyWritten);
+            written.wait(5000);
+        }
     }
 }
 

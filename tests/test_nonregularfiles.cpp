@@ -34,7 +34,7 @@ using namespace corv;
 using corv::test::ScriptedFileDialog;
 using corv::test::ScriptedMessages;
 
-class TestSpecialFiles : public QObject {
+class TestNonRegularFiles : public QObject {
     Q_OBJECT
     corv::Services services_;
 private slots:
@@ -50,7 +50,7 @@ private:
     QString files_;
 };
 
-void TestSpecialFiles::init()
+void TestNonRegularFiles::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
@@ -63,7 +63,7 @@ void TestSpecialFiles::init()
     QVERIFY(QDir().mkpath(files_));
 }
 
-void TestSpecialFiles::cleanup()
+void TestNonRegularFiles::cleanup()
 {
     const QWidgetList all = QApplication::topLevelWidgets();
     for (QWidget *w : all)
@@ -72,7 +72,7 @@ void TestSpecialFiles::cleanup()
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void TestSpecialFiles::fifoInEveryPath_data()
+void TestNonRegularFiles::fifoInEveryPath_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("name");
@@ -90,7 +90,7 @@ void TestSpecialFiles::fifoInEveryPath_data()
                                    << "piped.csv" << QStringLiteral("Cannot Import 'piped.csv'\nNot a regular file");
 }
 
-void TestSpecialFiles::fifoInEveryPath()
+void TestNonRegularFiles::fifoInEveryPath()
 {
     QFETCH(QString, how);
     QFETCH(QString, name);
@@ -147,7 +147,7 @@ void TestSpecialFiles::fifoInEveryPath()
     program.mainWindow()->close();
 }
 
-void TestSpecialFiles::openRefusesWhatIsNotAFile_data()
+void TestNonRegularFiles::openRefusesWhatIsNotAFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
@@ -160,7 +160,7 @@ void TestSpecialFiles::openRefusesWhatIsNotAFile_data()
     QTest::newRow("link to nothing") << "dangling link" << QStringLiteral(" No such file or directory");
 }
 
-void TestSpecialFiles::openRefusesWhatIsNotAFile()
+void TestNonRegularFiles::openRefusesWhatIsNotAFile()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
@@ -216,5 +216,5 @@ void TestSpecialFiles::openRefusesWhatIsNotAFile()
     QCOMPARE(S_ISLNK(st.st_mode), kind.contains("link"));
 }
 
-QTEST_MAIN(TestSpecialFiles)
-#include "test_specialfiles.moc"
+QTEST_MAIN(TestNonRegularFiles)
+#include "test_nonregularfiles.moc"
