@@ -122,6 +122,27 @@ std::string firstGuestAt(const GuestList &list, int t)
     return guestName(list.guests()[size_t(list.table(t)[1])]);
 }
 
+// The first guest of table 1 moved to table 2 and back, one move an iteration;
+// `settle` runs the windows' pending work within each move's time.
+void moveBackAndForth(benchmark::State &state, GuestList &list, bool settle)
+{
+    const std::string guest = firstGuestAt(list, 1);
+    int to = 2;
+    for (auto _ : state) {
+        GuestMoveOutcome out;
+        state.SetIterationTime(timed([&] {
+            out = moveGuests(list, {guest}, to);
+            if (settle)
+                runUntilIdle();
+        }));
+        if (out.moved != 1) {
+            state.SkipWithError("the guest did not move");
+            break;
+        }
+        to = 3 - to;
+    }
+}
+
 // Wishes for 4,950 guests seated at tables 3-99: 1,500 parties of three and 500
 // apart pairs. False when the plan did not take them all.
 bool holdWishes(Main &m)
@@ -189,20 +210,7 @@ static void BM_PlanMove(benchmark::State &state)
     std::unique_ptr<WPLAN> plan = openPlan(m);
     // As in the main window's own figures its painting is off; the plan's canvas and pool paint.
     m.window.setUpdatesEnabled(false);
-    std::string guest = firstGuestAt(m.list, 1);
-    int to = 2;
-    for (auto _ : state) {
-        GuestMoveOutcome out;
-        state.SetIterationTime(timed([&] {
-            out = moveGuests(m.list, {guest}, to);
-            runUntilIdle();
-        }));
-        if (out.moved != 1) {
-            state.SkipWithError("the guest did not move");
-            break;
-        }
-        to = 3 - to;
-    }
+    moveBackAndForth(state, m.list, true);
 }
 BENCHMARK(BM_PlanMove)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -217,20 +225,7 @@ static void BM_PlanMoveWithWishes(benchmark::State &state)
     }
     std::unique_ptr<WPLAN> plan = openPlan(m);
     m.window.setUpdatesEnabled(false);
-    std::string guest = firstGuestAt(m.list, 1);
-    int to = 2;
-    for (auto _ : state) {
-        GuestMoveOutcome out;
-        state.SetIterationTime(timed([&] {
-            out = moveGuests(m.list, {guest}, to);
-            runUntilIdle();
-        }));
-        if (out.moved != 1) {
-            state.SkipWithError("the guest did not move");
-            break;
-        }
-        to = 3 - to;
-    }
+    moveBackAndForth(state, m.list, true);
 }
 BENCHMARK(BM_PlanMoveWithWishes)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -243,17 +238,7 @@ static void BM_PlanMoveWithWishes_Baseline(benchmark::State &state)
         return;
     }
     m.window.setUpdatesEnabled(false);
-    std::string guest = firstGuestAt(m.list, 1);
-    int to = 2;
-    for (auto _ : state) {
-        GuestMoveOutcome out;
-        state.SetIterationTime(timed([&] { out = moveGuests(m.list, {guest}, to); }));
-        if (out.moved != 1) {
-            state.SkipWithError("the guest did not move");
-            break;
-        }
-        to = 3 - to;
-    }
+    moveBackAndForth(state, m.list, false);
 }
 BENCHMARK(BM_PlanMoveWithWishes_Baseline)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -262,17 +247,7 @@ static void BM_PlanMove_Baseline(benchmark::State &state)
 {
     GuestList list;
     list.replaceAll(seatedList());
-    std::string guest = firstGuestAt(list, 1);
-    int to = 2;
-    for (auto _ : state) {
-        GuestMoveOutcome out;
-        state.SetIterationTime(timed([&] { out = moveGuests(list, {guest}, to); }));
-        if (out.moved != 1) {
-            state.SkipWithError("the guest did not move");
-            break;
-        }
-        to = 3 - to;
-    }
+    moveBackAndForth(state, list, false);
 }
 BENCHMARK(BM_PlanMove_Baseline)->Arg(kMaxGuests)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

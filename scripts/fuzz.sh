@@ -22,52 +22,39 @@ recovery_seconds=$((seconds / 12))
 csv_seconds=$(((seconds - plan_seconds - recovery_seconds) / 2))
 list_seconds=$((seconds - plan_seconds - recovery_seconds - csv_seconds))
 
-# A fresh working corpus each run: the seeds plus the committed fixtures.
-corpus="$build/corpus"
 findings="$build/findings"
-rm -rf "$corpus" "$findings"
-mkdir -p "$corpus" "$findings"
-"$build/fuzz/make_fuzz_corpus" "$corpus"
-cp "$root"/tests/data/listfile/*.LST "$corpus"/
-
-echo "Fuzzing the list-file reader for $list_seconds seconds"
+rm -rf "$findings"
+mkdir -p "$findings"
 status=0
-"$build/fuzz/fuzz_listfile" "$corpus" \
-    -max_total_time="$list_seconds" -max_len=32768 -timeout=30 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" -print_final_stats=1 || status=$?
 
-if ((status == 0 && plan_seconds > 0)); then
-    plan_corpus="$build/corpus-plan"
-    rm -rf "$plan_corpus"
-    mkdir -p "$plan_corpus"
-    cp "$root"/tests/data/planfile/*.plan "$plan_corpus"/
-    echo "Fuzzing the plan-file reader for $plan_seconds seconds"
-    "$build/fuzz/fuzz_planfile" "$plan_corpus" -dict="$root/fuzz/plan.dict" \
-        -max_total_time="$plan_seconds" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
-        -artifact_prefix="$findings/plan-" -print_final_stats=1 || status=$?
-fi
+# fuzz WHAT TARGET SECONDS MAX_LEN DICT SEED_COMMAND... : runs one target (with
+# fuzz/DICT.dict, or none for -) on a fresh working corpus that the seed command
+# fills (given the corpus folder last), unless an earlier target found something.
+fuzz() {
+    local what=$1 target=$2 time=$3 max_len=$4 dict_name=$5
+    shift 5
+    ((status == 0 && time > 0)) || return 0
+    local corpus="$build/corpus-$target"
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    "$@" "$corpus"
+    local dict=()
+    [[ $dict_name != - ]] && dict=(-dict="$root/fuzz/$dict_name.dict")
+    echo "Fuzzing $what for $time seconds"
+    "$build/fuzz/$target" "$corpus" "${dict[@]}" \
+        -max_total_time="$time" -max_len="$max_len" -timeout=30 -rss_limit_mb=2048 \
+        -artifact_prefix="$findings/${target#fuzz_}-" -print_final_stats=1 || status=$?
+}
+# Seeds: generated files and the committed fixtures.
+list_seeds() { "$build/fuzz/make_fuzz_corpus" "$1" && cp "$root"/tests/data/listfile/*.LST "$1"/; }
+plan_seeds() { cp "$root"/tests/data/planfile/*.plan "$1"/; }
+csv_seeds() { "$build/fuzz/make_csv_corpus" "$1" && cp "$root"/tests/data/csv/*.csv "$1"/; }
+no_seeds() { :; }
 
-if ((status == 0 && csv_seconds > 0)); then
-    csv_corpus="$build/corpus-csv"
-    rm -rf "$csv_corpus"
-    mkdir -p "$csv_corpus"
-    "$build/fuzz/make_csv_corpus" "$csv_corpus"
-    cp "$root"/tests/data/csv/*.csv "$csv_corpus"/
-    echo "Fuzzing the CSV import for $csv_seconds seconds"
-    "$build/fuzz/fuzz_csvimport" "$csv_corpus" -dict="$root/fuzz/csv.dict" \
-        -max_total_time="$csv_seconds" -max_len=16384 -timeout=30 -rss_limit_mb=2048 \
-        -artifact_prefix="$findings/csv-" -print_final_stats=1 || status=$?
-fi
-
-if ((status == 0 && recovery_seconds > 0)); then
-    recovery_corpus="$build/corpus-recovery"
-    rm -rf "$recovery_corpus"
-    mkdir -p "$recovery_corpus"
-    echo "Fuzzing the recovery copy's reader for $recovery_seconds seconds"
-    "$build/fuzz/fuzz_recoverycopy" "$recovery_corpus" \
-        -max_total_time="$recovery_seconds" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
-        -artifact_prefix="$findings/recovery-" -print_final_stats=1 || status=$?
-fi
+fuzz "the list-file reader" fuzz_listfile "$list_seconds" 32768 - list_seeds
+fuzz "the plan-file reader" fuzz_planfile "$plan_seconds" 8192 plan plan_seeds
+fuzz "the CSV import" fuzz_csvimport "$csv_seconds" 16384 csv csv_seeds
+fuzz "the recovery copy's reader" fuzz_recoverycopy "$recovery_seconds" 8192 - no_seeds
 
 if ((status != 0)); then
     echo "fuzz.sh: the fuzzer found a problem (exit $status); inputs are in $findings" >&2
